@@ -1,0 +1,61 @@
+// The benchmark driver: the scene, the frame loop, the timing and the report.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "video100h/Video100h.h"
+#include "video13h/Video13h.h"
+
+namespace Benchmark {
+
+// An array indexed from 1.
+template <typename T, std::size_t N>
+struct OneBased {
+  std::array<T, N> Items{};
+  T& operator[](std::size_t i) { return Items[i - 1]; }
+  const T& operator[](std::size_t i) const { return Items[i - 1]; }
+};
+
+struct TitleStrip {
+  int16_t X;
+  int16_t Y;
+  uint8_t Image;
+};
+
+struct MovingSprite {
+  int16_t X;
+  int16_t Y;
+  uint8_t Frame;
+  uint8_t Speed;
+};
+
+constexpr int32_t BytesPerFrame = 320600;
+
+extern OneBased<Video13h::Sprite, 4> TitleImages;
+extern OneBased<Video13h::Sprite, 4> SpriteFrames;
+extern OneBased<TitleStrip, 4> TitleStrips;
+extern OneBased<MovingSprite, 50> MovingSprites;
+extern Video13h::Palette ScenePalette;
+extern Video100h::VirtualPage ScenePage;
+extern int32_t StartTime;
+extern int32_t EndTime;
+extern int32_t FrameCount;
+extern uint32_t RandomState;
+
+uint16_t RandomBelow(uint16_t n);
+void InitScene();
+void CloseScene();
+// One frame of the loop; returns true when a key is waiting after it.
+bool DrawFrame();
+// The whole run, from set-up to the report; ends the program.
+[[noreturn]] void Run();
+
+int32_t ReadClock();
+void PrintReport(int32_t startTime, int32_t endTime, int32_t frameCount);
+// A figure of the report: two decimals, right-aligned in five characters.
+std::string FormatFigure(double value);
+std::string IntToStr(int32_t value);
+
+}  // namespace Benchmark

@@ -1,0 +1,7 @@
+#include "benchmark/Benchmark.h"
+#include "platform/Platform.h"
+
+int main() {
+  Platform::Boot();
+  Benchmark::Run();
+}

@@ -1,0 +1,39 @@
+// Inside the machine: how the devices are powered on and shut down, and the
+// few notices that pass between them. Not for use above the platform.
+#pragma once
+#include <cstdint>
+
+#include "platform/Settings.h"
+
+namespace Platform::Devices {
+
+// Machine.cpp powers the devices on in this order, each from the settings.
+// Test is true under BootForTest.
+void SettingsPowerOn(const Settings& settings);
+void RuntimePowerOn(bool test);
+void TracePowerOn(bool test);
+void ConsolePowerOn(bool test);
+void KeyboardPowerOn(bool test);
+void ClockPowerOn();
+void FilesPowerOn();
+void RealMemoryPowerOn();
+void AdapterPowerOn();
+void DisplayPowerOn(bool test);
+
+// Shutdown on every way out, in this order: the screenshot when a graphics
+// mode is still set, the display, the trace, the terminal. Safe to call more
+// than once.
+void ShutdownAll();
+void DisplayShutdown();
+void TraceShutdown();
+void KeyboardShutdown();
+
+// The adapter tells the display when the mode changes.
+void DisplayModeChanged(uint16_t oldMode, uint16_t newMode);
+
+// The keyboard poll lets the display refresh (at most about 70 times a second)
+// and hands it the window's key presses.
+void DisplayPoll();
+bool DisplayWindowShown();
+
+}  // namespace Platform::Devices

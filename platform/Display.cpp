@@ -1,0 +1,17 @@
+#include "platform/Devices.h"
+
+namespace Platform {
+
+void Devices::DisplayPowerOn(bool) {}
+void Devices::DisplayShutdown() {}
+void Devices::DisplayModeChanged(uint16_t, uint16_t) {}
+void Devices::DisplayPoll() {}
+bool Devices::DisplayWindowShown() { return false; }
+
+void Devices::ShutdownAll() {
+  DisplayShutdown();
+  TraceShutdown();
+  KeyboardShutdown();
+}
+
+}  // namespace Platform

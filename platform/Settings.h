@@ -1,0 +1,45 @@
+// The emulated machine's jumpers: the VBEBENCH_* environment variables.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+enum class DisplayKind { Auto, Window, None };
+
+struct ClockReading {
+  uint8_t Hour = 0;
+  uint8_t Minute = 0;
+  uint8_t Second = 0;
+  uint8_t Hundredths = 0;
+};
+
+struct DpmiRefusal {
+  uint16_t Ax = 0;
+  uint16_t Code = 0;
+};
+
+struct Settings {
+  DisplayKind Display = DisplayKind::Auto;
+  uint32_t Frames = 0;     // 0: not set
+  double Seconds = 0;      // 0: not set
+  std::vector<ClockReading> Clock;
+  uint32_t HeapSize = 16777216;
+  uint32_t DosMemory = 409600;
+  bool VbePresent = true;
+  uint16_t VbeGranularity = 64;
+  std::vector<DpmiRefusal> DpmiRefuse;
+  std::string Screenshot;  // empty: not set
+  std::string Trace;       // empty: not set
+};
+
+// Reads the VBEBENCH_* entries of an environment block ("NAME=VALUE" strings;
+// other names are passed over). Returns an empty text when every value is
+// good, else the one line that refuses the first bad one, naming its variable.
+std::string ParseSettings(const std::vector<std::string>& environment, Settings& out);
+
+// The settings in force on the machine.
+const Settings& CurrentSettings();
+
+}  // namespace Platform

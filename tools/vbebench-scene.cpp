@@ -1,0 +1,9 @@
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    return 64;
+  }
+  return 0;
+}

@@ -1,0 +1,55 @@
+// The virtual screen: the 640 x 400 page of four quadrants, the banked flip,
+// the VBE, the heap balance check and the module's fatal report.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "dpmi/DpmiServices.h"
+#include "video13h/Video13h.h"
+
+namespace Video100h {
+
+// Quadrants 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+struct VirtualPage {
+  std::array<Video13h::PageBuffer*, 4> Quadrants;
+};
+
+extern VirtualPage ActiveVirtualPage;
+extern std::array<Video13h::ClipRect, 4> QuadrantClip;
+
+extern uint16_t VesaMode;
+extern std::array<uint8_t, 256> VbeInfo;
+extern std::array<uint8_t, 256> ModeInfo;
+extern uint8_t GranulesPerBank;
+extern DpmiServices::RealModeRegisters VbeRegisters;
+extern DpmiServices::DosMemoryBlock VbeBuffer;
+extern int32_t FreeHeapAtStart;
+
+// Virtual page, quadrant clipping and drawing.
+int16_t QuadrantX(int16_t x, uint16_t quadrant);
+int16_t QuadrantY(int16_t y, uint16_t quadrant);
+void SetClipWindow(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void SetActiveVirtualPage(const VirtualPage& page);
+void OpenVirtualPage(VirtualPage& page);
+void CloseVirtualPage(VirtualPage& page);
+void DrawBlock(int16_t x, int16_t y, Video13h::Sprite image);
+void DrawSprite(int16_t x, int16_t y, uint8_t transparent, Video13h::Sprite image);
+
+// Page flip into banked video memory.
+void ShowVirtualPage(const VirtualPage& page);
+void SetBank(uint8_t bank);
+void CopyRowPairs(const uint8_t* left, const uint8_t* right, uint16_t dest, uint8_t rows);
+void CopySpan(uint16_t dest, const uint8_t* source, uint16_t length);
+
+// VBE detection, mode information and mode set.
+void InitVesa();
+void SetVesaMode(uint16_t mode);
+void GetVbeInfo();
+void GetModeInfo(uint16_t mode);
+
+// Heap balance and fatal report.
+void CheckMemory();
+[[noreturn]] void SystemError(std::string_view message);
+
+}  // namespace Video100h

@@ -1,0 +1,57 @@
+// Page graphics: 320 x 200 pages, the clip window, the blitters, image and
+// palette files, the DAC and the BIOS mode set.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace Video13h {
+
+constexpr int PageWidth = 320;
+constexpr int PageHeight = 200;
+constexpr int PageBytes = PageWidth * PageHeight;
+
+using PageBuffer = std::array<uint8_t, PageBytes>;
+static_assert(sizeof(PageBuffer) == 64000);
+
+// An inclusive rectangle, fields in this order.
+struct ClipRect {
+  int16_t X1;
+  int16_t X2;
+  int16_t Y1;
+  int16_t Y2;
+};
+static_assert(sizeof(ClipRect) == 8);
+
+// An image; all three fields zero is no image.
+struct Sprite {
+  uint16_t Width;
+  uint16_t Height;
+  uint8_t* Pixels;  // (Width * Height) mod 65536 bytes, or nullptr
+};
+
+// 256 red intensities, then 256 green, then 256 blue.
+using Palette = std::array<uint8_t, 768>;
+
+extern PageBuffer* ActivePage;
+extern ClipRect ClipWindow;
+extern uint16_t TextMode;
+
+void SetVideoMode(uint16_t mode);
+void SetClipWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+[[noreturn]] void SystemError(std::string_view message);
+void ClearPage(PageBuffer* page);
+void OpenPage(PageBuffer*& page);
+void ClosePage(PageBuffer* page);
+
+void DrawBlock(int16_t x, int16_t y, Sprite sprite);
+void DrawSprite(int16_t x, int16_t y, uint8_t transparent, Sprite sprite);
+
+void LoadSprite(std::string_view fileName, Sprite& sprite);
+void FreeSprite(Sprite& sprite);
+
+void LoadPalette(std::string_view fileName, Palette& palette);
+void SetPalette(const Palette& palette);
+void SetDacRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+
+}  // namespace Video13h
