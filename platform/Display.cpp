@@ -8,10 +8,4 @@ void Devices::DisplayModeChanged(uint16_t, uint16_t) {}
 void Devices::DisplayPoll() {}
 bool Devices::DisplayWindowShown() { return false; }
 
-void Devices::ShutdownAll() {
-  DisplayShutdown();
-  TraceShutdown();
-  KeyboardShutdown();
-}
-
 }  // namespace Platform

@@ -28,6 +28,12 @@ void PowerOn(const Settings& settings, bool test) {
 
 }  // namespace
 
+void Devices::ShutdownAll() {
+  DisplayShutdown();
+  TraceShutdown();
+  KeyboardShutdown();
+}
+
 void Boot() {
   std::vector<std::string> environment;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
