@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "benchmark/Benchmark.h"
+#include "common/TestMachine.h"
+
+namespace {
+
+using Benchmark::MovingSprites;
+using Benchmark::TitleStrips;
+
+// Places the strips and sprites as the set-up does, without loading files.
+void PlaceScene() {
+  for (int i = 1; i <= 4; ++i) {
+    TitleStrips[i] = Benchmark::TitleStrip{static_cast<int16_t>((i - 1) * 320), 0, static_cast<uint8_t>(i)};
+  }
+  for (int j = 1; j <= 50; ++j) {
+    Benchmark::MovingSprite& m = MovingSprites[j];
+    m.X = static_cast<int16_t>(Benchmark::RandomBelow(640));
+    m.Y = static_cast<int16_t>(Benchmark::RandomBelow(360) + 20);
+    m.Frame = 1;
+    m.Speed = static_cast<uint8_t>(Benchmark::RandomBelow(4) + 2);
+  }
+}
+
+class Scene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestMachine::Fresh();
+    Video100h::OpenVirtualPage(Benchmark::ScenePage);
+    PlaceScene();
+  }
+};
+
+TEST(RandomBelow, FollowsTheGeneratorFromStateZero) {
+  TestMachine::Fresh();
+  EXPECT_EQ(Benchmark::RandomBelow(640), 0);  // state 1
+  EXPECT_EQ(Benchmark::RandomState, 1u);
+  EXPECT_EQ(Benchmark::RandomState * 134775813u + 1u, 134775814u);
+  Benchmark::RandomState = 0xFFFFFFFFu;
+  EXPECT_EQ(Benchmark::RandomBelow(1), 0);
+  for (int i = 0; i < 1000; ++i) EXPECT_LT(Benchmark::RandomBelow(7), 7);
+}
+
+TEST_F(Scene, SpritesStartWhereTheGeneratorPutsThem) {
+  struct Place {
+    int index, x, y, speed;
+  };
+  for (const Place& p : {Place{1, 0, 31, 5}, Place{2, 129, 118, 4}, Place{3, 203, 78, 3}, Place{50, 34, 217, 4}}) {
+    const Benchmark::MovingSprite& m = MovingSprites[p.index];
+    EXPECT_EQ(m.X, p.x) << p.index;
+    EXPECT_EQ(m.Y, p.y) << p.index;
+    EXPECT_EQ(m.Speed, p.speed) << p.index;
+    EXPECT_EQ(m.Frame, 1) << p.index;
+  }
+  for (int j = 1; j <= 50; ++j) {
+    EXPECT_GE(MovingSprites[j].X, 0);
+    EXPECT_LE(MovingSprites[j].X, 639);
+    EXPECT_GE(MovingSprites[j].Y, 20);
+    EXPECT_LE(MovingSprites[j].Y, 379);
+  }
+}
+
+TEST_F(Scene, StripsScrollWrapAndRepeatEvery641Frames) {
+  std::vector<int16_t> drawnAt;  // strip 1's X in frames 1, 2, ...
+  std::array<int16_t, 4> start{};
+  for (int i = 1; i <= 4; ++i) start[i - 1] = TitleStrips[i].X;
+  for (int frame = 1; frame <= 641; ++frame) {
+    drawnAt.push_back(TitleStrips[1].X);
+    Benchmark::DrawFrame();
+  }
+  for (int frame = 1; frame <= 161; ++frame) EXPECT_EQ(drawnAt[frame - 1], -2 * (frame - 1)) << frame;
+  EXPECT_EQ(drawnAt[161], 960);
+  EXPECT_EQ(drawnAt[162], 958);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(TitleStrips[i].X, start[i - 1]) << i;
+  EXPECT_EQ(Benchmark::FrameCount, 641);
+}
+
+TEST_F(Scene, SpritesAnimateTogetherAndWrapToTheLeft) {
+  Benchmark::MovingSprite& m = MovingSprites[1];
+  m.X = 638;
+  m.Speed = 5;
+  const int16_t expected[] = {638, 643, -50, -45};
+  for (int16_t x : expected) {
+    EXPECT_EQ(m.X, x);
+    Benchmark::DrawFrame();
+  }
+  for (int frame = 0; frame < 9; ++frame) {
+    const uint8_t shown = MovingSprites[1].Frame;
+    for (int j = 2; j <= 50; ++j) EXPECT_EQ(MovingSprites[j].Frame, shown);
+    Benchmark::DrawFrame();
+    EXPECT_EQ(MovingSprites[1].Frame, shown == 4 ? 1 : shown + 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "common/TestMachine.h"
+#include "video100h/Video100h.h"
+
+namespace {
+
+TEST(CheckMemory, ReturnsSilentlyInTextModeWhenBalanced) {
+  TestMachine::Fresh();
+  Video100h::FreeHeapAtStart = Platform::MemAvail();
+  Video100h::CheckMemory();
+  EXPECT_EQ(Platform::TakeConsole(), "");
+  EXPECT_EQ(Platform::DisplayMode(), 3);
+}
+
+TEST(CheckMemory, ReportsTheDifferenceWithItsSign) {
+  for (int32_t difference : {64000, -12}) {
+    TestMachine::Fresh();
+    Video100h::FreeHeapAtStart = Platform::MemAvail() + difference;
+    EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::CheckMemory(); }), 2);
+    EXPECT_EQ(Platform::TakeConsole(), "MemoryManagement-error detected:\nWe have a memory-difference of totally " +
+                                           std::to_string(difference) + " bytes!\a\n");
+  }
+}
+
+TEST(SystemError, WritesHeadingAndMessageOnTwoLines) {
+  TestMachine::Fresh();
+  EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::SystemError(""); }), 1);
+  EXPECT_EQ(Platform::TakeConsole(), "Video100hSystemError at: \n\n");
+  EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::SystemError(std::string(300, 'x')); }), 1);
+  EXPECT_EQ(Platform::TakeConsole(), "Video100hSystemError at: \n" + std::string(255, 'x') + "\n");
+}
+
+}  // namespace
