@@ -1,15 +1,38 @@
+#include <string>
+
 #include "platform/Platform.h"
 #include "video13h/Video13h.h"
 
 namespace Video13h {
 
-void LoadPalette(std::string_view, Palette& palette) { palette.fill(0); }
+namespace {
+constexpr uint16_t DacWriteIndex = 0x3C8;
+constexpr uint16_t DacData = 0x3C9;
+}  // namespace
+
+void LoadPalette(std::string_view fileName, Palette& palette) {
+  using Platform::IoCheck;
+  Platform::DosFile file;
+  Platform::FileOpen(file, fileName, IoCheck::Tested);
+  // The file holds red, green and blue of each colour in turn; the palette
+  // keeps them in three planes. A failure is looked at once, after all reads.
+  for (int i = 0; i < 256; ++i) {
+    Platform::FileRead(file, &palette[i], 1, IoCheck::Tested);
+    Platform::FileRead(file, &palette[256 + i], 1, IoCheck::Tested);
+    Platform::FileRead(file, &palette[512 + i], 1, IoCheck::Tested);
+  }
+  if (Platform::IoResult() != 0) {
+    SystemError("Error occurred when trying to load \"" + std::string(fileName.substr(0, 255)) + "\".");
+  }
+  Platform::FileClose(file, IoCheck::Tested);
+  Platform::IoResult();
+}
 
 void SetDacRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-  Platform::PortOut(0x3C8, index);
-  Platform::PortOut(0x3C9, red);
-  Platform::PortOut(0x3C9, green);
-  Platform::PortOut(0x3C9, blue);
+  Platform::PortOut(DacWriteIndex, index);
+  Platform::PortOut(DacData, red);
+  Platform::PortOut(DacData, green);
+  Platform::PortOut(DacData, blue);
 }
 
 void SetPalette(const Palette& palette) {
