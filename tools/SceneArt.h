@@ -1,0 +1,39 @@
+// The default scene's pictures: the palette, the four title images and the
+// four frames of the spinning ball, made from code alone and the same on
+// every run.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace SceneArt {
+
+constexpr int TitleWidth = 320;
+constexpr int TitleHeight = 100;
+constexpr int BallWidth = 34;
+constexpr int BallHeight = 38;
+constexpr int Titles = 4;
+constexpr int BallFrames = 4;
+
+// Red, green and blue of colour 0, then of colour 1, and so on: 768 bytes of
+// 6-bit intensities.
+std::array<uint8_t, 768> PaletteFileBytes();
+
+// One picture: Width x Height palette indices, rows from the top.
+struct Picture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Pixels;
+};
+
+// Title image n (1..4); the four read as one band when they scroll by.
+Picture TitleImage(int n);
+
+// Frame n (1..4) of the spinning ball, on colour 0.
+Picture BallFrame(int n);
+
+// A picture as an image file: the pixels, then the "DIMS:" trailer.
+std::string ImageFileBytes(const Picture& picture);
+
+}  // namespace SceneArt
