@@ -2,49 +2,178 @@
 
 #include <cstring>
 
+#include "video13h/RowTransferKernels.h"
+
 namespace Video13h::RowTransfer {
 
-// The transfers as written: 4-byte moves and the rest for opaque rows, 2-pixel
-// reads with one test per pixel for transparent rows.
-void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch) {
-  for (uint32_t row = 0; row < rows; ++row) {
-    uint8_t* d = dst;
-    const uint8_t* s = src;
-    for (uint32_t n = width / 4; n != 0; --n, d += 4, s += 4) std::memcpy(d, s, 4);
-    switch (width % 4) {
-      case 3:
-        std::memcpy(d, s, 2);
-        d[2] = s[2];
-        break;
-      case 2:
-        std::memcpy(d, s, 2);
-        break;
-      case 1:
-        d[0] = s[0];
-        break;
-      default:
-        break;
+namespace Kernels {
+
+void CopyRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+                      uint32_t width, uint32_t rows) {
+  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, width);
+}
+
+namespace {
+
+constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t High1 = 0x8080808080808080ull;
+
+// Eight pixels at a time: a byte of the result is FFh where the source byte
+// differs from the transparent colour, 00h where it equals it. No carry
+// crosses a byte, so the test is exact for every byte value.
+inline uint64_t OpaqueMask(uint64_t pixels, uint64_t keys) {
+  const uint64_t t = pixels ^ keys;
+  const uint64_t nonZero = (((t & Low7) + Low7) | t) & High1;
+  return (nonZero >> 7) * 0xFF;
+}
+
+}  // namespace
+
+void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
+                        uint32_t srcPitch, uint8_t transparent) {
+  const uint64_t keys = transparent * 0x0101010101010101ull;
+  for (; rows != 0; --rows, dst += 320, src += srcPitch) {
+    uint32_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+      uint64_t pixels;
+      std::memcpy(&pixels, src + i, 8);
+      const uint64_t opaque = OpaqueMask(pixels, keys);
+      if (opaque == 0) continue;
+      if (opaque != ~0ull) {
+        uint64_t page;
+        std::memcpy(&page, dst + i, 8);
+        pixels = (pixels & opaque) | (page & ~opaque);
+      }
+      std::memcpy(dst + i, &pixels, 8);
     }
-    dst += 320;
-    src += srcPitch;
+    for (; i < width; ++i) {
+      if (src[i] != transparent) dst[i] = src[i];
+    }
   }
+}
+
+}  // namespace Kernels
+
+namespace {
+
+void FirstCopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+                   uint32_t width, uint32_t rows);
+void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
+                     uint32_t srcPitch, uint8_t transparent);
+
+// The transfers in use; until the first transfer they point at functions that
+// choose the best variant and then pass the call on.
+Kernels::CopyFn copyRows = &FirstCopyRows;
+Kernels::SpriteFn spriteRows = &FirstSpriteRows;
+Variant selected = Variant::Portable;
+bool chosen = false;
+
+void Choose() {
+  if (!chosen) Select(Best());
+}
+
+void FirstCopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+                   uint32_t width, uint32_t rows) {
+  Choose();
+  copyRows(dst, dstPitch, src, srcPitch, width, rows);
+}
+
+void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
+                     uint32_t srcPitch, uint8_t transparent) {
+  Choose();
+  spriteRows(dst, src, width, rows, srcPitch, transparent);
+}
+
+}  // namespace
+
+void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch) {
+  copyRows(dst, 320, src, srcPitch, width, rows);
 }
 
 void SpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
                 uint8_t transparent) {
-  for (uint32_t row = 0; row < rows; ++row) {
-    uint8_t* d = dst;
-    const uint8_t* s = src;
-    for (uint32_t n = width / 2; n != 0; --n, d += 2, s += 2) {
-      uint8_t pair[2];
-      std::memcpy(pair, s, 2);
-      if (pair[0] != transparent) d[0] = pair[0];
-      if (pair[1] != transparent) d[1] = pair[1];
-    }
-    if (width % 2 != 0 && s[0] != transparent) d[0] = s[0];
-    dst += 320;
-    src += srcPitch;
+  spriteRows(dst, src, width, rows, srcPitch, transparent);
+}
+
+void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+              uint32_t rows) {
+  copyRows(dst, dstPitch, src, srcPitch, width, rows);
+}
+
+std::string_view Name(Variant variant) {
+  switch (variant) {
+    case Variant::Portable:
+      return "portable";
+    case Variant::Sse2:
+      return "sse2";
+    case Variant::Avx2:
+      return "avx2";
+    case Variant::Avx512:
+      return "avx512bw";
   }
+  return "unknown";
+}
+
+bool Supported(Variant variant) {
+#ifdef VBEBENCH_X86_KERNELS
+  __builtin_cpu_init();
+  switch (variant) {
+    case Variant::Portable:
+      return true;
+    case Variant::Sse2:
+      return __builtin_cpu_supports("sse2");
+    case Variant::Avx2:
+      return __builtin_cpu_supports("avx2");
+    case Variant::Avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
+  }
+  return false;
+#else
+  return variant == Variant::Portable;
+#endif
+}
+
+Variant Best() {
+  for (auto it = AllVariants.rbegin(); it != AllVariants.rend(); ++it) {
+    if (Supported(*it)) return *it;
+  }
+  return Variant::Portable;
+}
+
+bool Select(Variant variant) {
+  if (!Supported(variant)) return false;
+  switch (variant) {
+    case Variant::Portable:
+      copyRows = &Kernels::CopyRowsPortable;
+      spriteRows = &Kernels::SpriteRowsPortable;
+      break;
+#ifdef VBEBENCH_X86_KERNELS
+    case Variant::Sse2:
+      copyRows = &Kernels::CopyRowsSse2;
+      spriteRows = &Kernels::SpriteRowsSse2;
+      break;
+    case Variant::Avx2:
+      copyRows = &Kernels::CopyRowsAvx2;
+      spriteRows = &Kernels::SpriteRowsAvx2;
+      break;
+    case Variant::Avx512:
+      copyRows = &Kernels::CopyRowsAvx512;
+      spriteRows = &Kernels::SpriteRowsAvx512;
+      break;
+#else
+    default:
+      return false;
+#endif
+  }
+  selected = variant;
+  chosen = true;
+  return true;
+}
+
+Variant Selected() {
+  Choose();
+  return selected;
 }
 
 }  // namespace Video13h::RowTransfer

@@ -1,7 +1,15 @@
 // The blitters' row transfers: the one hot loop of the drawing, kept in one
 // place so that it can be chosen for the processor.
+//
+// Every variant writes exactly the bytes that the transfers as written write
+// (4-byte moves for opaque rows, 2-pixel reads with a test per pixel for
+// transparent rows) and leaves every other byte as it was; they differ only
+// in the width of the units they move. Sources and destinations never
+// overlap. No variant reads a source byte outside the rows it was given.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace Video13h::RowTransfer {
 
@@ -13,5 +21,32 @@ void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, 
 // leaves the page's byte as it was.
 void SpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
                 uint8_t transparent);
+
+// Opaque rows with any destination pitch: the flip's copies into the video
+// window (two 320-byte halves of a 640-byte screen row, or one span).
+void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+              uint32_t rows);
+
+// The processor-specific versions. The best one that the processor supports
+// is chosen at the first transfer; tests and benchmarks may choose another.
+enum class Variant : uint8_t {
+  Portable,  // plain C++: word-wide moves and tests, any processor
+  Sse2,      // 16-byte moves, compare-and-blend (every x86-64)
+  Avx2,      // 32-byte moves, compare-and-blend
+  Avx512,    // 64-byte moves, masked byte stores (AVX-512BW)
+};
+constexpr std::array<Variant, 4> AllVariants{Variant::Portable, Variant::Sse2, Variant::Avx2,
+                                             Variant::Avx512};
+
+std::string_view Name(Variant variant);
+// Whether this processor (and this build) can run the variant.
+bool Supported(Variant variant);
+// The fastest supported variant: the one chosen when nothing else is.
+Variant Best();
+// Makes the transfers use variant; false, changing nothing, when it is not
+// supported.
+bool Select(Variant variant);
+// The variant in use (choosing the best one first if none is chosen yet).
+Variant Selected();
 
 }  // namespace Video13h::RowTransfer

@@ -1,0 +1,298 @@
+// Every row-transfer variant that this processor supports against the
+// blitters written literally: 4-byte moves and the rest for opaque rows,
+// 2-pixel reads and a test per pixel for transparent rows, clipped as the
+// blitters clip. The bytes written and the bytes left untouched must agree.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "common/TestMachine.h"
+#include "video13h/RowTransfer.h"
+#include "video13h/Video13h.h"
+
+namespace {
+
+using Video13h::ClipRect;
+using Video13h::PageBuffer;
+using Video13h::Sprite;
+namespace RowTransfer = Video13h::RowTransfer;
+using RowTransfer::Variant;
+
+// ---- The literal algorithm ------------------------------------------------
+
+void LiteralBlockRow(uint8_t* d, const uint8_t* s, int32_t v) {
+  for (int32_t n = v / 4; n != 0; --n, d += 4, s += 4) {
+    uint32_t group;
+    std::memcpy(&group, s, 4);
+    std::memcpy(d, &group, 4);
+  }
+  uint16_t half;
+  switch (v % 4) {
+    case 1:
+      d[0] = s[0];
+      break;
+    case 2:
+      std::memcpy(&half, s, 2);
+      std::memcpy(d, &half, 2);
+      break;
+    case 3:
+      std::memcpy(&half, s, 2);
+      std::memcpy(d, &half, 2);
+      d[2] = s[2];
+      break;
+    default:
+      break;
+  }
+}
+
+void LiteralSpriteRow(uint8_t* d, const uint8_t* s, int32_t v, uint8_t transparent) {
+  for (int32_t n = v / 2; n != 0; --n, d += 2, s += 2) {
+    uint16_t pair;
+    std::memcpy(&pair, s, 2);
+    const auto left = static_cast<uint8_t>(pair & 0xFF);
+    const auto right = static_cast<uint8_t>(pair >> 8);
+    if (left != transparent) d[0] = left;
+    if (right != transparent) d[1] = right;
+  }
+  if (v % 2 != 0 && s[0] != transparent) d[0] = s[0];
+}
+
+// The clipping of the blitters: the cuts, the visible size, the start.
+struct Clipped {
+  bool Visible;
+  int32_t DestOffset, SourceOffset, Width, Height, Pitch;
+};
+
+Clipped LiteralClip(int16_t x, int16_t y, const Sprite& sprite, const ClipRect& clip) {
+  const int32_t r = clip.X2 + 1;
+  const int32_t b = clip.Y2 + 1;
+  const int32_t l = x < clip.X1 ? clip.X1 - x : 0;
+  const int32_t t = y < clip.Y1 ? clip.Y1 - y : 0;
+  const int32_t c = x + int32_t{sprite.Width} > r ? x + int32_t{sprite.Width} - r : 0;
+  const int32_t d = y + int32_t{sprite.Height} > b ? y + int32_t{sprite.Height} - b : 0;
+  const int32_t v = sprite.Width - l - c;
+  const int32_t h = sprite.Height - t - d;
+  if (v <= 0 || h <= 0) return Clipped{false, 0, 0, 0, 0, 0};
+  return Clipped{true, (y + t) * 320 + (x + l), t * int32_t{sprite.Width} + l, v, h, sprite.Width};
+}
+
+// The blitters written literally, drawing into page.
+void LiteralDraw(PageBuffer& page, const ClipRect& clip, int16_t x, int16_t y, const Sprite& sprite,
+                 bool transparentMode, uint8_t transparent) {
+  const Clipped part = LiteralClip(x, y, sprite, clip);
+  if (!part.Visible) return;
+  uint8_t* d = page.data() + part.DestOffset;
+  const uint8_t* s = sprite.Pixels + part.SourceOffset;
+  for (int32_t row = 0; row < part.Height; ++row, d += 320, s += part.Pitch) {
+    if (transparentMode) {
+      LiteralSpriteRow(d, s, part.Width, transparent);
+    } else {
+      LiteralBlockRow(d, s, part.Width);
+    }
+  }
+}
+
+// ---- Test material ----------------------------------------------------------
+
+// A block of bytes whose first byte lies at a chosen distance past a 64-byte
+// boundary and whose last byte is the last of its allocation, so that the
+// sanitizer sees any read past the end.
+class Bytes {
+ public:
+  Bytes(uint32_t size, uint32_t alignment)
+      : base_(static_cast<uint8_t*>(::operator new[](alignment + size, std::align_val_t{64}))),
+        data_(base_ + alignment) {}
+  ~Bytes() { ::operator delete[](base_, std::align_val_t{64}); }
+  Bytes(const Bytes&) = delete;
+  Bytes& operator=(const Bytes&) = delete;
+  uint8_t* data() { return data_; }
+
+ private:
+  uint8_t* base_;
+  uint8_t* data_;
+};
+
+// Pixels of which about `share` in 256 are the transparent colour, the rest
+// any other value; a share of 0 or 256 gives rows of one kind only.
+void FillPixels(std::mt19937& rng, uint8_t* pixels, uint32_t count, uint8_t transparent, uint32_t share) {
+  for (uint32_t i = 0; i < count; ++i) {
+    const bool clear = (rng() & 0xFF) < share;
+    auto value = static_cast<uint8_t>(rng());
+    if (!clear && value == transparent) value = static_cast<uint8_t>(value + 1);
+    pixels[i] = clear ? transparent : value;
+  }
+}
+
+// Random bytes, taken from a random place of a pool made once.
+void FillRandom(std::mt19937& rng, uint8_t* bytes, uint32_t count) {
+  static const std::vector<uint8_t> pool = [] {
+    std::mt19937 poolRng(99);
+    std::vector<uint8_t> bytes(1 << 18);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(poolRng());
+    return bytes;
+  }();
+  std::memcpy(bytes, pool.data() + rng() % (pool.size() - count), count);
+}
+
+class RowTransferTest : public ::testing::TestWithParam<Variant> {
+ protected:
+  void SetUp() override {
+    if (!RowTransfer::Supported(GetParam())) {
+      GTEST_SKIP() << "this processor lacks " << RowTransfer::Name(GetParam());
+    }
+    ASSERT_TRUE(RowTransfer::Select(GetParam()));
+  }
+  void TearDown() override { RowTransfer::Select(RowTransfer::Best()); }
+};
+
+// Every width 0..70 at every alignment of destination and source within a
+// 64-byte line, three rows each, both transfers. The destination is three
+// page rows and its neighbours, compared whole.
+TEST_P(RowTransferTest, EveryWidthAndAlignmentMatchesTheLiteralRows) {
+  std::mt19937 rng(11);
+  constexpr uint32_t Rows = 3;
+  constexpr uint32_t DestSize = 64 + 320 * Rows + 64;
+  std::vector<uint8_t> before(DestSize), expected(DestSize), actual(DestSize);
+  for (uint32_t width = 0; width <= 70; ++width) {
+    for (uint32_t destAlign = 0; destAlign < 64; ++destAlign) {
+      for (uint32_t sourceAlign = 0; sourceAlign < 64; ++sourceAlign) {
+        const uint32_t pitch = width + (sourceAlign & 3);
+        const uint32_t sourceSize = pitch * (Rows - 1) + width;
+        Bytes source(sourceSize, sourceAlign);
+        const auto transparent = static_cast<uint8_t>(sourceAlign % 3 == 0 ? 0 : rng());
+        FillPixels(rng, source.data(), sourceSize, transparent, (destAlign * 37 + sourceAlign) % 5 * 64);
+        FillRandom(rng, before.data(), DestSize);
+
+        for (const bool sprite : {false, true}) {
+          expected = before;
+          actual = before;
+          Bytes dest(DestSize, destAlign);
+          std::memcpy(dest.data(), before.data(), DestSize);
+          for (uint32_t row = 0; row < Rows; ++row) {
+            uint8_t* d = expected.data() + 64 + row * 320;
+            const uint8_t* s = source.data() + row * pitch;
+            if (sprite) {
+              LiteralSpriteRow(d, s, static_cast<int32_t>(width), transparent);
+            } else {
+              LiteralBlockRow(d, s, static_cast<int32_t>(width));
+            }
+          }
+          if (sprite) {
+            RowTransfer::SpriteRows(dest.data() + 64, source.data(), width, Rows, pitch, transparent);
+          } else {
+            RowTransfer::BlockRows(dest.data() + 64, source.data(), width, Rows, pitch);
+          }
+          std::memcpy(actual.data(), dest.data(), DestSize);
+          ASSERT_EQ(expected, actual) << (sprite ? "SpriteRows" : "BlockRows") << " width " << width
+                                      << ", destination at +" << destAlign << ", source at +"
+                                      << sourceAlign;
+        }
+      }
+    }
+  }
+}
+
+// Random sprites at random places in random clip windows over random pages,
+// drawn by the blitters (Video13h::DrawBlock and DrawSprite, which clip and
+// hand the rows to the variant in use) and by the literal algorithm.
+TEST_P(RowTransferTest, BlittersMatchTheLiteralAlgorithmOnRandomScenes) {
+  TestMachine::Fresh();
+  std::mt19937 rng(1234);
+  auto page = std::make_unique<PageBuffer>();
+  auto expected = std::make_unique<PageBuffer>();
+  for (int round = 0; round < 3000; ++round) {
+    const auto width = static_cast<uint16_t>(rng() % 71);
+    const auto height = static_cast<uint16_t>(round % 10 == 0 ? rng() % 3 : rng() % 45);
+    const uint32_t size = uint32_t{width} * height;
+    Bytes pixels(size, rng() % 64);
+    const auto transparent = static_cast<uint8_t>(round % 2 == 0 ? 0 : rng());
+    FillPixels(rng, pixels.data(), size, transparent, rng() % 5 * 64);
+    const Sprite sprite{width, height, size == 0 ? nullptr : pixels.data()};
+
+    int16_t x1 = static_cast<int16_t>(rng() % 320), x2 = static_cast<int16_t>(rng() % 320);
+    int16_t y1 = static_cast<int16_t>(rng() % 200), y2 = static_cast<int16_t>(rng() % 200);
+    if (round % 4 == 0) x1 = 0, x2 = 319, y1 = 0, y2 = 199;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const ClipRect clip{x1, x2, y1, y2};
+    const auto x = static_cast<int16_t>(static_cast<int32_t>(rng() % 420) - 80);
+    const auto y = static_cast<int16_t>(static_cast<int32_t>(rng() % 270) - 50);
+
+    FillRandom(rng, page->data(), Video13h::PageBytes);
+    *expected = *page;
+    const bool transparentMode = round % 3 != 0;
+    LiteralDraw(*expected, clip, x, y, sprite, transparentMode, transparent);
+
+    Video13h::ActivePage = page.get();
+    Video13h::ClipWindow = clip;
+    if (transparentMode) {
+      Video13h::DrawSprite(x, y, transparent, sprite);
+    } else {
+      Video13h::DrawBlock(x, y, sprite);
+    }
+    ASSERT_TRUE(*expected == *page) << (transparentMode ? "DrawSprite " : "DrawBlock ") << width << " x "
+                                    << height << " at (" << x << ", " << y << ") in (" << x1 << ".." << x2
+                                    << ", " << y1 << ".." << y2 << ")";
+  }
+  Video13h::ActivePage = nullptr;
+}
+
+// The flip's copies: any destination pitch, widths from none to more than a
+// screen row, every byte of each row and nothing around it.
+TEST_P(RowTransferTest, CopyRowsCopiesExactlyTheRows) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 400; ++round) {
+    const uint32_t width = round < 200 ? static_cast<uint32_t>(round) : rng() % 700;
+    const uint32_t rows = 1 + rng() % 4;
+    const uint32_t destPitch = width + rng() % 70;
+    const uint32_t sourcePitch = width + rng() % 9;
+    const uint32_t destAlign = rng() % 64;
+    const uint32_t destSize = destPitch * rows + 32;
+    const uint32_t sourceSize = sourcePitch * (rows - 1) + width;
+    Bytes source(sourceSize, rng() % 64);
+    FillRandom(rng, source.data(), sourceSize);
+    Bytes dest(destSize, destAlign);
+    std::vector<uint8_t> expected(destSize);
+    FillRandom(rng, expected.data(), destSize);
+    std::memcpy(dest.data(), expected.data(), destSize);
+    for (uint32_t row = 0; row < rows; ++row) {
+      std::memcpy(expected.data() + 16 + row * destPitch, source.data() + row * sourcePitch, width);
+    }
+    RowTransfer::CopyRows(dest.data() + 16, destPitch, source.data(), sourcePitch, width, rows);
+    ASSERT_EQ(0, std::memcmp(expected.data(), dest.data(), destSize))
+        << "width " << width << ", " << rows << " rows, pitches " << destPitch << " and " << sourcePitch;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, RowTransferTest, ::testing::ValuesIn(RowTransfer::AllVariants),
+                         [](const ::testing::TestParamInfo<Variant>& info) {
+                           return std::string(RowTransfer::Name(info.param));
+                         });
+
+TEST(RowTransferChoice, TheBestSupportedVariantIsChosenAndOthersCanBeForced) {
+  EXPECT_TRUE(RowTransfer::Supported(Variant::Portable));
+  const Variant best = RowTransfer::Best();
+  EXPECT_TRUE(RowTransfer::Supported(best));
+  for (const Variant v : RowTransfer::AllVariants) {
+    if (static_cast<int>(v) > static_cast<int>(best)) {
+      EXPECT_FALSE(RowTransfer::Supported(v));
+    }
+  }
+  ASSERT_TRUE(RowTransfer::Select(Variant::Portable));
+  EXPECT_EQ(Variant::Portable, RowTransfer::Selected());
+  for (const Variant v : RowTransfer::AllVariants) {
+    if (!RowTransfer::Supported(v)) {
+      EXPECT_FALSE(RowTransfer::Select(v));
+      EXPECT_EQ(Variant::Portable, RowTransfer::Selected());
+    }
+  }
+  ASSERT_TRUE(RowTransfer::Select(best));
+  EXPECT_EQ(best, RowTransfer::Selected());
+}
+
+}  // namespace

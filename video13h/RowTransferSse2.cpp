@@ -1,0 +1,66 @@
+// The row transfers with 16-byte SSE2 moves: every x86-64 processor has them.
+#include "video13h/RowTransferKernels.h"
+
+#ifdef VBEBENCH_X86_KERNELS
+#include <emmintrin.h>
+
+namespace Video13h::RowTransfer::Kernels {
+
+namespace {
+
+inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Opaque pixels of src over the page at dst: bytes equal to the key keep the
+// page's value.
+inline void Blend16(uint8_t* dst, const uint8_t* src, __m128i key) {
+  const __m128i pixels = Load(src);
+  const __m128i transparent = _mm_cmpeq_epi8(pixels, key);
+  const int bits = _mm_movemask_epi8(transparent);
+  if (bits == 0xFFFF) return;
+  if (bits == 0) {
+    Store(dst, pixels);
+    return;
+  }
+  const __m128i page = Load(dst);
+  Store(dst, _mm_or_si128(_mm_and_si128(transparent, page), _mm_andnot_si128(transparent, pixels)));
+}
+
+}  // namespace
+
+void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+                  uint32_t width, uint32_t rows) {
+  if (width < 16) {
+    for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopySmall(dst, src, width);
+    return;
+  }
+  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) {
+    uint32_t i = 0;
+    for (; i + 32 <= width; i += 32) {
+      const __m128i a = Load(src + i);
+      const __m128i b = Load(src + i + 16);
+      Store(dst + i, a);
+      Store(dst + i + 16, b);
+    }
+    if (i + 16 <= width) {
+      Store(dst + i, Load(src + i));
+      i += 16;
+    }
+    // The rest as the row's last 16 bytes, overlapping bytes already copied.
+    if (i < width) Store(dst + width - 16, Load(src + width - 16));
+  }
+}
+
+void SpriteRowsSse2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
+                    uint32_t srcPitch, uint8_t transparent) {
+  const __m128i key = _mm_set1_epi8(static_cast<char>(transparent));
+  const uint64_t keys = transparent * 0x0101010101010101ull;
+  for (; rows != 0; --rows, dst += 320, src += srcPitch) {
+    uint32_t i = 0;
+    for (; i + 16 <= width; i += 16) Blend16(dst + i, src + i, key);
+    SpriteSmall(dst + i, src + i, width - i, keys);
+  }
+}
+
+}  // namespace Video13h::RowTransfer::Kernels
+#endif
