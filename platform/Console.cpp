@@ -1,3 +1,6 @@
+// The console: text on standard output through stdio's buffer, flushed before
+// the program waits for a key and when it ends. A write that fails (a closed
+// pipe) is ignored, as the program tests none.
 #include "platform/Console.h"
 
 #include <cstdio>
@@ -5,6 +8,7 @@
 
 #include "platform/Devices.h"
 #include "platform/Machine.h"
+#include "platform/Signals.h"
 
 namespace Platform {
 
@@ -18,17 +22,27 @@ void Devices::ConsolePowerOn(bool test) {
   captured.clear();
 }
 
-void ConsoleWrite(std::string_view text) {
+void Devices::ConsoleOut(std::string_view text) {
   if (capture) {
     captured.append(text);
-  } else {
+  } else if (!text.empty()) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
 }
 
+void Devices::ConsoleFlush() {
+  if (!capture) std::fflush(stdout);
+}
+
+void ConsoleWrite(std::string_view text) {
+  if (Devices::BreakRequested()) Devices::BreakTakesEffect();
+  Devices::ConsoleOut(text);
+}
+
 void ConsoleWriteLine(std::string_view text) {
-  ConsoleWrite(text);
-  ConsoleWrite("\n");
+  if (Devices::BreakRequested()) Devices::BreakTakesEffect();
+  Devices::ConsoleOut(text);
+  Devices::ConsoleOut("\n");
 }
 
 void ConsoleWriteNumber(int64_t value) { ConsoleWrite(std::to_string(value)); }

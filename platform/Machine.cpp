@@ -13,7 +13,16 @@ namespace Platform {
 
 namespace {
 
+// How far the shutdown has come: the steps of ShutdownAll in order. A call
+// made while an earlier one is under way (a device ending the program on its
+// way out) goes on with the next step, so every step runs once.
+int shutdownStep = 0;
+constexpr int ShutdownSteps = 3;
+bool powered = false;
+
 void PowerOn(const Settings& settings, bool test) {
+  shutdownStep = 0;
+  powered = true;
   Devices::SettingsPowerOn(settings);
   Devices::RuntimePowerOn(test);
   Devices::TracePowerOn(test);
@@ -29,9 +38,20 @@ void PowerOn(const Settings& settings, bool test) {
 }  // namespace
 
 void Devices::ShutdownAll() {
-  DisplayShutdown();
-  TraceShutdown();
-  KeyboardShutdown();
+  if (!powered) return;
+  while (shutdownStep < ShutdownSteps) {
+    switch (shutdownStep++) {
+      case 0:
+        DisplayShutdown();
+        break;
+      case 1:
+        TraceShutdown();
+        break;
+      default:
+        KeyboardShutdown();
+        break;
+    }
+  }
 }
 
 void Boot() {
@@ -45,6 +65,11 @@ void Boot() {
     std::fprintf(stderr, "%s\n", refusal.c_str());
     std::exit(64);
   }
+  // A return from main ends the program like Halt does.
+  std::atexit([] {
+    std::fflush(stdout);
+    Devices::ShutdownAll();
+  });
   PowerOn(settings, false);
 }
 

@@ -1,16 +1,32 @@
+// The runtime: program end, the fault report and the heap.
+//
+// The fault report's place (SSSS:OOOO) is always 0000:0000: the program has no
+// code segments on the host, and a fixed place keeps reports comparable from
+// run to run.
 #include "platform/Runtime.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/Console.h"
 #include "platform/Devices.h"
+#include "platform/Settings.h"
+#include "platform/Signals.h"
 
 namespace Platform {
 
 namespace {
+
+constexpr uint16_t HeapOverflow = 203;
+constexpr uint16_t InvalidPointer = 204;
+// New blocks are filled with this byte, so that a reader of a block it never
+// wrote sees the same bytes on every run.
+constexpr uint8_t FreshBlockByte = 0xA5;
+
 bool testMode = false;
+uint32_t heapSize = 0;
 uint32_t heapHeld = 0;
 std::unordered_map<void*, uint16_t> heapBlocks;
 
@@ -19,22 +35,28 @@ void ReleaseAllBlocks() {
   heapBlocks.clear();
   heapHeld = 0;
 }
+
 }  // namespace
 
 void Devices::RuntimePowerOn(bool test) {
   testMode = test;
   ReleaseAllBlocks();
+  // The free-heap query is signed 32-bit.
+  heapSize = CurrentSettings().HeapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : CurrentSettings().HeapSize;
 }
 
 [[noreturn]] void Halt(int code) {
+  Devices::ConsoleFlush();
+  // A second Halt reached while shutting down (a device failing on its way
+  // out) carries the shutdown on from where it stands.
   Devices::ShutdownAll();
-  std::fflush(stdout);
+  std::fflush(nullptr);
   if (testMode) throw ProgramEnd{code};
   std::_Exit(code);
 }
 
 [[noreturn]] void RunError(uint16_t code) {
-  char line[64];
+  char line[40];
   std::snprintf(line, sizeof line, "Runtime error %03u at 0000:0000.", static_cast<unsigned>(code));
   ConsoleWriteLine(line);
   Halt(code);
@@ -42,22 +64,24 @@ void Devices::RuntimePowerOn(bool test) {
 
 void* HeapAlloc(uint16_t size) {
   if (size == 0) return nullptr;
-  if (heapHeld + size > CurrentSettings().HeapSize) RunError(203);
+  if (size > heapSize - heapHeld) RunError(HeapOverflow);
   void* block = std::malloc(size);
-  if (block == nullptr) RunError(203);
+  if (block == nullptr) RunError(HeapOverflow);
+  std::memset(block, FreshBlockByte, size);
   heapBlocks.emplace(block, size);
   heapHeld += size;
   return block;
 }
 
 void HeapFree(void* block, uint16_t size) {
-  auto it = heapBlocks.find(block);
-  if (it == heapBlocks.end() || it->second != size) RunError(204);
+  if (block == nullptr && size == 0) return;  // what HeapAlloc gave for 0 bytes
+  const auto it = heapBlocks.find(block);
+  if (it == heapBlocks.end() || it->second != size) RunError(InvalidPointer);
   heapBlocks.erase(it);
   heapHeld -= size;
   std::free(block);
 }
 
-int32_t MemAvail() { return static_cast<int32_t>(CurrentSettings().HeapSize - heapHeld); }
+int32_t MemAvail() { return static_cast<int32_t>(heapSize - heapHeld); }
 
 }  // namespace Platform

@@ -1,17 +1,276 @@
 #include "platform/Settings.h"
 
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
 #include "platform/Devices.h"
 
 namespace Platform {
 
 namespace {
+
 Settings current;
+
+constexpr std::string_view Prefix = "VBEBENCH_";
+
+// The largest heap: the free-heap query answers a signed 32-bit count.
+constexpr uint64_t MaxHeap = 2147483647;
+// The largest conventional memory: the 640 KB below the video memory at A0000h.
+constexpr uint64_t MaxDosMemory = 655360;
+// The largest frame script: the program counts its frames in signed 32 bits.
+constexpr uint64_t MaxFrames = 2147483647;
+// The longest timed script: about 31 years, so that it fits any time arithmetic.
+constexpr uint64_t MaxSeconds = 1000000000;
+
+// Text as it is shown in a refusal: control and non-ASCII bytes escaped, so the
+// refusal stays one line, and a long text cut short.
+std::string Printable(std::string_view value) {
+  constexpr std::size_t Shown = 64;
+  std::string text;
+  for (std::size_t i = 0; i < value.size() && i < Shown; ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
+      text += escaped;
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  if (value.size() > Shown) text += "...";
+  return text;
 }
 
+std::string Quoted(std::string_view value) { return "\"" + Printable(value) + "\""; }
+
+std::string Refusal(std::string_view name, std::string_view expected, std::string_view value) {
+  std::string line = "vbebench: ";
+  line += Printable(name);
+  line += ": expected ";
+  line += expected;
+  line += ", got ";
+  line += Quoted(value);
+  return line;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal whole number made of digits only, no larger than max.
+bool ParseWhole(std::string_view text, uint64_t max, uint64_t& out) {
+  if (text.empty()) return false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+    if (value > max) return false;
+  }
+  out = value;
+  return true;
+}
+
+// 1 to 4 hexadecimal digits, either case.
+bool ParseHex16(std::string_view text, uint16_t& out) {
+  if (text.empty() || text.size() > 4) return false;
+  uint16_t value = 0;
+  for (char c : text) {
+    unsigned digit;
+    if (IsDigit(c)) {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    value = static_cast<uint16_t>(value * 16u + digit);
+  }
+  out = value;
+  return true;
+}
+
+// Seconds: digits, optionally a full stop and more digits; more than 0 and at
+// most MaxSeconds.
+bool ParseSeconds(std::string_view text, double& out) {
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  if (whole.empty() || (dot != std::string_view::npos && fraction.empty())) return false;
+  uint64_t wholeValue = 0;
+  if (!ParseWhole(whole, MaxSeconds, wholeValue)) return false;
+  double fractionValue = 0;
+  double scale = 0.1;
+  bool fractionNonZero = false;
+  for (char c : fraction) {
+    if (!IsDigit(c)) return false;
+    fractionValue += (c - '0') * scale;
+    scale /= 10;
+    fractionNonZero = fractionNonZero || c != '0';
+  }
+  if (wholeValue == 0 && !fractionNonZero) return false;
+  if (wholeValue == MaxSeconds && fractionNonZero) return false;
+  out = static_cast<double>(wholeValue) + fractionValue;
+  return true;
+}
+
+// Two decimal digits in 0..max.
+bool ParseTwoDigits(std::string_view text, uint8_t max, uint8_t& out) {
+  if (text.size() != 2 || !IsDigit(text[0]) || !IsDigit(text[1])) return false;
+  const int value = (text[0] - '0') * 10 + (text[1] - '0');
+  if (value > max) return false;
+  out = static_cast<uint8_t>(value);
+  return true;
+}
+
+// HH:MM:SS.hh
+bool ParseClockReading(std::string_view text, ClockReading& out) {
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return false;
+  return ParseTwoDigits(text.substr(0, 2), 23, out.Hour) && ParseTwoDigits(text.substr(3, 2), 59, out.Minute) &&
+         ParseTwoDigits(text.substr(6, 2), 59, out.Second) && ParseTwoDigits(text.substr(9, 2), 99, out.Hundredths);
+}
+
+// Splits a comma list; false when any item is empty.
+template <typename Item>
+bool ParseList(std::string_view text, bool (*parseItem)(std::string_view, Item&), std::vector<Item>& out) {
+  std::vector<Item> items;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    Item item{};
+    if (!parseItem(text.substr(0, comma), item)) return false;
+    items.push_back(item);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  out = std::move(items);
+  return true;
+}
+
+bool ParseRefusal(std::string_view text, DpmiRefusal& out) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return false;
+  return ParseHex16(text.substr(0, colon), out.Ax) && ParseHex16(text.substr(colon + 1), out.Code);
+}
+
+// One setting: its name without the prefix, what a good value looks like, and
+// how it is taken. Take returns false for a bad value.
+struct Setting {
+  std::string_view Name;
+  std::string_view Expected;
+  bool (*Take)(std::string_view value, Settings& out);
+};
+
+constexpr std::array<Setting, 11> Table{{
+    {"DISPLAY", "auto, window or none",
+     [](std::string_view v, Settings& s) {
+       if (v == "auto") {
+         s.Display = DisplayKind::Auto;
+       } else if (v == "window") {
+         s.Display = DisplayKind::Window;
+       } else if (v == "none") {
+         s.Display = DisplayKind::None;
+       } else {
+         return false;
+       }
+       return true;
+     }},
+    {"FRAMES", "a whole number of at least 1",
+     [](std::string_view v, Settings& s) {
+       uint64_t n = 0;
+       if (!ParseWhole(v, MaxFrames, n) || n < 1) return false;
+       s.Frames = static_cast<uint32_t>(n);
+       return true;
+     }},
+    {"SECONDS", "a number of seconds above 0 and at most 1000000000, such as 2 or 0.5",
+     [](std::string_view v, Settings& s) { return ParseSeconds(v, s.Seconds); }},
+    {"CLOCK", "a comma list of times HH:MM:SS.hh (hours 00..23, minutes and seconds 00..59, hundredths 00..99)",
+     [](std::string_view v, Settings& s) { return ParseList<ClockReading>(v, ParseClockReading, s.Clock); }},
+    {"HEAP", "a byte count of at most 2147483647",
+     [](std::string_view v, Settings& s) {
+       uint64_t n = 0;
+       if (!ParseWhole(v, MaxHeap, n)) return false;
+       s.HeapSize = static_cast<uint32_t>(n);
+       return true;
+     }},
+    {"DOS_MEMORY", "a byte count of at most 655360",
+     [](std::string_view v, Settings& s) {
+       uint64_t n = 0;
+       if (!ParseWhole(v, MaxDosMemory, n)) return false;
+       s.DosMemory = static_cast<uint32_t>(n);
+       return true;
+     }},
+    {"VBE", "present or absent",
+     [](std::string_view v, Settings& s) {
+       if (v != "present" && v != "absent") return false;
+       s.VbePresent = v == "present";
+       return true;
+     }},
+    {"VBE_GRANULARITY", "a whole number of KB from 1 to 128",
+     [](std::string_view v, Settings& s) {
+       uint64_t n = 0;
+       if (!ParseWhole(v, 128, n) || n < 1) return false;
+       s.VbeGranularity = static_cast<uint16_t>(n);
+       return true;
+     }},
+    {"DPMI_REFUSE", "a comma list of AX:CODE, each 1 to 4 hexadecimal digits",
+     [](std::string_view v, Settings& s) { return ParseList<DpmiRefusal>(v, ParseRefusal, s.DpmiRefuse); }},
+    {"SCREENSHOT", "a path ending in .png",
+     [](std::string_view v, Settings& s) {
+       constexpr std::string_view Suffix = ".png";
+       if (v.size() <= Suffix.size() || v.substr(v.size() - Suffix.size()) != Suffix) return false;
+       if (v.find('\0') != std::string_view::npos) return false;
+       s.Screenshot = std::string(v);
+       return true;
+     }},
+    {"TRACE", "a path",
+     [](std::string_view v, Settings& s) {
+       if (v.empty() || v.find('\0') != std::string_view::npos) return false;
+       s.Trace = std::string(v);
+       return true;
+     }},
+}};
+
+const Setting* Find(std::string_view name) {
+  for (const Setting& setting : Table) {
+    if (setting.Take != nullptr && setting.Name == name) return &setting;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::string ParseSettings(const std::vector<std::string>& environment, Settings& out) {
-  (void)environment;
-  out = Settings{};
-  out.Display = DisplayKind::None;
+  Settings parsed;
+  std::vector<std::string_view> seen;
+  for (const std::string& entry : environment) {
+    const std::string_view text = entry;
+    if (text.substr(0, Prefix.size()) != Prefix) continue;
+    const std::size_t equals = text.find('=');
+    const std::string_view name = text.substr(0, equals);
+    const std::string_view value = equals == std::string_view::npos ? std::string_view{} : text.substr(equals + 1);
+    const Setting* setting = Find(name.substr(Prefix.size()));
+    if (setting == nullptr) {
+      return "vbebench: " + Printable(name) +
+             ": not a setting of this machine (known: VBEBENCH_DISPLAY, FRAMES, SECONDS, CLOCK, HEAP, "
+             "DOS_MEMORY, VBE, VBE_GRANULARITY, DPMI_REFUSE, SCREENSHOT, TRACE)";
+    }
+    // An environment block may hold a name twice; the first one counts, as for
+    // getenv, but every one must be good.
+    Settings scratch;
+    Settings& target = [&]() -> Settings& {
+      for (std::string_view earlier : seen) {
+        if (earlier == name) return scratch;
+      }
+      return parsed;
+    }();
+    if (!setting->Take(value, target)) return Refusal(name, setting->Expected, value);
+    seen.push_back(name);
+  }
+  if (parsed.Frames != 0 && parsed.Seconds != 0) {
+    return "vbebench: VBEBENCH_SECONDS: not allowed together with VBEBENCH_FRAMES; set one of them";
+  }
+  out = std::move(parsed);
   return {};
 }
 

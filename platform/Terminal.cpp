@@ -1,0 +1,93 @@
+#include "platform/Terminal.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/Keyboard.h"
+
+namespace Platform::Devices {
+
+namespace {
+
+// The terminal as it was before the switch. Written once before rawFd is set,
+// read by TerminalRestore, which may run in a signal handler.
+termios savedMode{};
+std::atomic<int> rawFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void BreakBySignal(int) {
+  const int savedErrno = errno;
+  RequestBreak();
+  errno = savedErrno;
+}
+
+// Restores the terminal, then lets the signal do what it does by default. The
+// signal is blocked while its handler runs, so the raised one is delivered as
+// soon as the handler returns.
+void EndBySignal(int signal) {
+  const int savedErrno = errno;
+  TerminalRestore();
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  raise(signal);
+  errno = savedErrno;
+}
+
+enum class Keep { Nothing, Ignored, AnyHandler };
+
+void Install(int signal, void (*handler)(int), Keep keep) {
+  struct sigaction previous {};
+  if (sigaction(signal, nullptr, &previous) != 0) return;
+  const bool byDefault = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL;
+  const bool ignored = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN;
+  if (keep == Keep::Ignored && ignored) return;
+  if (keep == Keep::AnyHandler && !byDefault) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+bool TerminalMakeRaw(int fd) {
+  if (isatty(fd) == 0) return false;
+  if (rawFd.load() >= 0) return true;
+  termios mode{};
+  if (tcgetattr(fd, &mode) != 0) return false;
+  savedMode = mode;
+  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+  mode.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON));
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  // Marked before the switch, so that a signal arriving in between restores.
+  rawFd.store(fd);
+  if (tcsetattr(fd, TCSANOW, &mode) != 0) {
+    rawFd.store(-1);
+    return false;
+  }
+  return true;
+}
+
+void TerminalRestore() {
+  const int fd = rawFd.exchange(-1);
+  if (fd >= 0) tcsetattr(fd, TCSANOW, &savedMode);
+}
+
+void SignalsInstall() {
+  Install(SIGINT, BreakBySignal, Keep::Nothing);
+  Install(SIGQUIT, BreakBySignal, Keep::Ignored);
+  Install(SIGTERM, EndBySignal, Keep::Ignored);
+  Install(SIGHUP, EndBySignal, Keep::Ignored);
+  for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Install(crash, EndBySignal, Keep::AnyHandler);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace Platform::Devices
