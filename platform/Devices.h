@@ -31,6 +31,20 @@ void KeyboardShutdown();
 // The adapter tells the display when the mode changes.
 void DisplayModeChanged(uint16_t oldMode, uint16_t newMode);
 
+// The video BIOS drives the adapter: a mode set (mode 3 or 100h; video memory
+// is cleared on a graphics mode set unless keepMemory), and window A's
+// position in bytes (false, nothing moved, when it lies beyond video memory).
+void AdapterSetMode(uint16_t mode, bool keepMemory);
+bool AdapterMoveWindow(uint32_t position);
+uint32_t AdapterWindowPosition();
+
+// The registers of a real-mode int 10h call, as the DPMI host hands them to
+// the video BIOS and takes them back.
+struct BiosRegisters {
+  uint16_t AX, BX, CX, DX, ES, DI;
+};
+void VideoBiosInt10(BiosRegisters& regs);
+
 // The keyboard poll lets the display refresh (at most about 70 times a second)
 // and hands it the window's key presses.
 void DisplayPoll();

@@ -1,0 +1,16 @@
+#include "platform/DisplayNull.h"
+
+namespace Platform::DisplayNull {
+
+namespace {
+bool Open(std::string&) { return true; }
+void Show(const Display::Picture&) {}
+void Poll() {}
+void Title(const std::string&) {}
+void Hide() {}
+void Close() {}
+}  // namespace
+
+const Display::Driver Driver{Open, Show, Poll, Title, Hide, Close};
+
+}  // namespace Platform::DisplayNull

@@ -1,0 +1,12 @@
+// The screenshot: the picture as an 8-bit palette-indexed PNG.
+#pragma once
+#include <string>
+
+#include "platform/Display.h"
+
+namespace Platform::DisplayPng {
+
+// Writes the picture to path; false, with the reason, when it cannot.
+bool Write(const std::string& path, const Display::Picture& picture, std::string& why);
+
+}  // namespace Platform::DisplayPng
