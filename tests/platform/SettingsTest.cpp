@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Settings.h"
+
+namespace {
+
+using Platform::ParseSettings;
+using Platform::Settings;
+
+std::string Refusal(const std::vector<std::string>& environment) {
+  Settings settings;
+  return ParseSettings(environment, settings);
+}
+
+TEST(Settings, NoSettingsGiveTheDefaults) {
+  Settings settings;
+  settings.Frames = 99;
+  EXPECT_EQ(ParseSettings({"HOME=/root", "PATH=/bin", "vbebench_frames=zero", "VBEBENCHX=1"}, settings), "");
+  EXPECT_EQ(settings.Display, Platform::DisplayKind::Auto);
+  EXPECT_EQ(settings.Frames, 0u);
+  EXPECT_EQ(settings.Seconds, 0.0);
+  EXPECT_TRUE(settings.Clock.empty());
+  EXPECT_EQ(settings.HeapSize, 16777216u);
+  EXPECT_EQ(settings.DosMemory, 409600u);
+  EXPECT_TRUE(settings.VbePresent);
+  EXPECT_EQ(settings.VbeGranularity, 64);
+  EXPECT_TRUE(settings.DpmiRefuse.empty());
+  EXPECT_EQ(settings.Screenshot, "");
+  EXPECT_EQ(settings.Trace, "");
+}
+
+TEST(Settings, EveryGoodValueIsTaken) {
+  Settings s;
+  ASSERT_EQ(ParseSettings({"VBEBENCH_DISPLAY=window", "VBEBENCH_FRAMES=4294", "VBEBENCH_CLOCK=00:00:00.00,23:59:59.99",
+                           "VBEBENCH_HEAP=2147483647", "VBEBENCH_DOS_MEMORY=0", "VBEBENCH_VBE=absent",
+                           "VBEBENCH_VBE_GRANULARITY=128", "VBEBENCH_DPMI_REFUSE=4f02:8021,A:ffFF",
+                           "VBEBENCH_SCREENSHOT=out/shot.png", "VBEBENCH_TRACE=t=1.log"},
+                          s),
+            "");
+  EXPECT_EQ(s.Display, Platform::DisplayKind::Window);
+  EXPECT_EQ(s.Frames, 4294u);
+  ASSERT_EQ(s.Clock.size(), 2u);
+  EXPECT_EQ(s.Clock[0].Hour + s.Clock[0].Minute + s.Clock[0].Second + s.Clock[0].Hundredths, 0);
+  EXPECT_EQ(s.Clock[1].Hour, 23);
+  EXPECT_EQ(s.Clock[1].Minute, 59);
+  EXPECT_EQ(s.Clock[1].Second, 59);
+  EXPECT_EQ(s.Clock[1].Hundredths, 99);
+  EXPECT_EQ(s.HeapSize, 2147483647u);
+  EXPECT_EQ(s.DosMemory, 0u);
+  EXPECT_FALSE(s.VbePresent);
+  EXPECT_EQ(s.VbeGranularity, 128);
+  ASSERT_EQ(s.DpmiRefuse.size(), 2u);
+  EXPECT_EQ(s.DpmiRefuse[0].Ax, 0x4F02);
+  EXPECT_EQ(s.DpmiRefuse[0].Code, 0x8021);
+  EXPECT_EQ(s.DpmiRefuse[1].Ax, 0x000A);
+  EXPECT_EQ(s.DpmiRefuse[1].Code, 0xFFFF);
+  EXPECT_EQ(s.Screenshot, "out/shot.png");
+  EXPECT_EQ(s.Trace, "t=1.log");
+
+  ASSERT_EQ(ParseSettings({"VBEBENCH_SECONDS=0.25", "VBEBENCH_DISPLAY=none", "VBEBENCH_VBE=present"}, s), "");
+  EXPECT_EQ(s.Seconds, 0.25);
+  EXPECT_EQ(s.Frames, 0u);
+  EXPECT_EQ(s.Display, Platform::DisplayKind::None);
+  EXPECT_TRUE(s.VbePresent);
+  ASSERT_EQ(ParseSettings({"VBEBENCH_SECONDS=1000000000", "VBEBENCH_DISPLAY=auto"}, s), "");
+  EXPECT_EQ(s.Seconds, 1e9);
+  EXPECT_EQ(s.Display, Platform::DisplayKind::Auto);
+  ASSERT_EQ(ParseSettings({"VBEBENCH_SECONDS=3", "VBEBENCH_DOS_MEMORY=655360", "VBEBENCH_VBE_GRANULARITY=1"}, s), "");
+  EXPECT_EQ(s.Seconds, 3.0);
+  EXPECT_EQ(s.DosMemory, 655360u);
+  EXPECT_EQ(s.VbeGranularity, 1);
+}
+
+struct BadCase {
+  const char* Entry;
+  const char* Refusal;
+};
+
+// Each bad value is refused with one line that names its variable and quotes
+// the value.
+TEST(Settings, BadValuesAreRefusedWithOneLineNamingTheVariable) {
+  const BadCase cases[] = {
+      {"VBEBENCH_FRAMES=zero", "vbebench: VBEBENCH_FRAMES: expected a whole number of at least 1, got \"zero\""},
+      {"VBEBENCH_FRAMES=0", nullptr},
+      {"VBEBENCH_FRAMES=", nullptr},
+      {"VBEBENCH_FRAMES= 5", nullptr},
+      {"VBEBENCH_FRAMES=5 ", nullptr},
+      {"VBEBENCH_FRAMES=+5", nullptr},
+      {"VBEBENCH_FRAMES=-1", nullptr},
+      {"VBEBENCH_FRAMES=5x", nullptr},
+      {"VBEBENCH_FRAMES=2147483648", nullptr},
+      {"VBEBENCH_FRAMES=99999999999999999999999", nullptr},
+      {"VBEBENCH_SECONDS=0", nullptr},
+      {"VBEBENCH_SECONDS=0.000", nullptr},
+      {"VBEBENCH_SECONDS=-1", nullptr},
+      {"VBEBENCH_SECONDS=.5", nullptr},
+      {"VBEBENCH_SECONDS=5.", nullptr},
+      {"VBEBENCH_SECONDS=1e3", nullptr},
+      {"VBEBENCH_SECONDS=1.2.3", nullptr},
+      {"VBEBENCH_SECONDS=inf", nullptr},
+      {"VBEBENCH_SECONDS=nan", nullptr},
+      {"VBEBENCH_SECONDS=1000000000.5", nullptr},
+      {"VBEBENCH_DISPLAY=Window", nullptr},
+      {"VBEBENCH_DISPLAY=", nullptr},
+      {"VBEBENCH_CLOCK=", nullptr},
+      {"VBEBENCH_CLOCK=24:00:00.00", nullptr},
+      {"VBEBENCH_CLOCK=12:60:00.00", nullptr},
+      {"VBEBENCH_CLOCK=12:00:60.00", nullptr},
+      {"VBEBENCH_CLOCK=12:00:00.100", nullptr},
+      {"VBEBENCH_CLOCK=12:00:00", nullptr},
+      {"VBEBENCH_CLOCK=1:00:00.00", nullptr},
+      {"VBEBENCH_CLOCK=12:00:00.00,", nullptr},
+      {"VBEBENCH_CLOCK=,12:00:00.00", nullptr},
+      {"VBEBENCH_CLOCK=12:00:00.00,,12:00:00.01", nullptr},
+      {"VBEBENCH_CLOCK=12-00-00.00", nullptr},
+      {"VBEBENCH_CLOCK=1a:00:00.00", nullptr},
+      {"VBEBENCH_HEAP=2147483648", nullptr},
+      {"VBEBENCH_HEAP=16M", nullptr},
+      {"VBEBENCH_HEAP=0x100", nullptr},
+      {"VBEBENCH_HEAP=", nullptr},
+      {"VBEBENCH_DOS_MEMORY=655361", nullptr},
+      {"VBEBENCH_DOS_MEMORY=-1", nullptr},
+      {"VBEBENCH_VBE=yes", nullptr},
+      {"VBEBENCH_VBE_GRANULARITY=0", nullptr},
+      {"VBEBENCH_VBE_GRANULARITY=129", nullptr},
+      {"VBEBENCH_VBE_GRANULARITY=64k", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=4F02", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=4F02:", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=:8021", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=14F02:8021", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=4F02:8021:1", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=4F02:8021,", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=4G02:8021", nullptr},
+      {"VBEBENCH_DPMI_REFUSE=0x10:1", nullptr},
+      {"VBEBENCH_SCREENSHOT=shot.PNG", nullptr},
+      {"VBEBENCH_SCREENSHOT=shot.png.txt", nullptr},
+      {"VBEBENCH_SCREENSHOT=.png", nullptr},
+      {"VBEBENCH_SCREENSHOT=", nullptr},
+      {"VBEBENCH_TRACE=", nullptr},
+      {"VBEBENCH_TRACE", nullptr},
+      {"VBEBENCH_FRAME=5", "vbebench: VBEBENCH_FRAME: not a setting of this machine"},
+      {"VBEBENCH_=1", nullptr},
+  };
+  for (const BadCase& c : cases) {
+    const std::string entry = c.Entry;
+    const std::string name = entry.substr(0, entry.find('='));
+    const std::string refusal = Refusal({"HOME=/root", entry});
+    EXPECT_EQ(refusal.rfind("vbebench: " + name + ": ", 0), 0u) << entry << " -> " << refusal;
+    EXPECT_EQ(refusal.find('\n'), std::string::npos) << entry;
+    if (c.Refusal != nullptr) {
+      EXPECT_EQ(refusal.rfind(c.Refusal, 0), 0u) << refusal;
+    }
+    if (entry.find('=') != std::string::npos && refusal.find("not a setting") == std::string::npos) {
+      EXPECT_NE(refusal.find("got \"" + entry.substr(entry.find('=') + 1) + "\""), std::string::npos) << refusal;
+    }
+  }
+}
+
+TEST(Settings, TheFirstBadEntryIsTheOneRefused) {
+  EXPECT_EQ(Refusal({"VBEBENCH_HEAP=1", "VBEBENCH_VBE=no", "VBEBENCH_FRAMES=no"}).rfind("vbebench: VBEBENCH_VBE:", 0), 0u);
+}
+
+TEST(Settings, FramesAndSecondsTogetherAreRefused) {
+  for (const auto& environment : {std::vector<std::string>{"VBEBENCH_FRAMES=5", "VBEBENCH_SECONDS=1"},
+                                  std::vector<std::string>{"VBEBENCH_SECONDS=1.5", "VBEBENCH_FRAMES=1"}}) {
+    const std::string refusal = Refusal(environment);
+    EXPECT_EQ(refusal.rfind("vbebench: VBEBENCH_SECONDS: ", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find("VBEBENCH_FRAMES"), std::string::npos) << refusal;
+  }
+}
+
+TEST(Settings, ARefusalStaysOneShortLineWhateverTheValueHolds) {
+  const std::string refusal = Refusal({"VBEBENCH_TRACE\n2=x", "VBEBENCH_FRAMES=1\n2"});
+  EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("VBEBENCH_TRACE\\x0A2"), std::string::npos) << refusal;
+
+  const std::string frames = Refusal({"VBEBENCH_FRAMES=1\n2\x7F\"" + std::string(500, '9')});
+  EXPECT_NE(frames.find("got \"1\\x0A2\\x7F\\x22999"), std::string::npos) << frames;
+  EXPECT_LT(frames.size(), 200u) << frames;
+}
+
+TEST(Settings, ARepeatedNameCountsOnceButMustBeGoodEachTime) {
+  Settings s;
+  EXPECT_EQ(ParseSettings({"VBEBENCH_FRAMES=3", "VBEBENCH_FRAMES=7"}, s), "");
+  EXPECT_EQ(s.Frames, 3u);
+  EXPECT_NE(Refusal({"VBEBENCH_FRAMES=3", "VBEBENCH_FRAMES=x"}), "");
+}
+
+}  // namespace
