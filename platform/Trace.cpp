@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/Devices.h"
 #include "platform/Machine.h"
@@ -16,40 +17,21 @@ namespace Platform {
 
 namespace {
 
-// Lines go to the file through a fixed buffer that is written out when full and
-// at shutdown. Shutdown only calls write() and close(), so it may also run from
-// a signal handler on the way out.
-constexpr std::size_t BufferSize = 1 << 16;
-
+// Each line goes to the file at once, in one write(): the trace is complete
+// on every way out, a signal that ends the program included.
 bool on = false;
 int fd = -1;
-char buffer[BufferSize];
-std::size_t used = 0;
 std::string kept;  // the lines of a test run without a trace file
 
-void WriteOut() {
+void WriteLine(const std::string& line) {
+  std::string text = line + '\n';
   std::size_t done = 0;
-  while (done < used) {
-    const ssize_t n = ::write(fd, buffer + done, used - done);
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  used = 0;
-}
-
-void Append(const char* text, std::size_t length) {
-  if (length > BufferSize - used) WriteOut();
-  if (length > BufferSize) {
-    // A line longer than the whole buffer goes out on its own.
-    std::memcpy(buffer, text, BufferSize);
-    used = BufferSize;
-    WriteOut();
-    Append(text + BufferSize, length - BufferSize);
-    return;
-  }
-  std::memcpy(buffer + used, text, length);
-  used += length;
 }
 
 }  // namespace
@@ -72,7 +54,6 @@ void Devices::TracePowerOn(bool test) {
 
 void Devices::TraceShutdown() {
   if (fd >= 0) {
-    WriteOut();
     ::close(fd);
     fd = -1;
   }
@@ -88,8 +69,7 @@ void TraceLine(const std::string& line) {
     kept += '\n';
     return;
   }
-  Append(line.data(), line.size());
-  Append("\n", 1);
+  WriteLine(line);
 }
 
 std::string TakeTrace() {
