@@ -99,8 +99,8 @@ TEST_F(InputLine, EachByteIsAKeyAndTheEndOfInputIsEnterForEver) {
   CloseWriteEnd();
   for (const char byte : bytes) ASSERT_EQ(Platform::ReadKeyChar(), static_cast<uint8_t>(byte));
   for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Platform::ReadKeyChar(), 13);  // waits for the reader to see the end
     EXPECT_TRUE(Platform::KeyWaiting());
-    EXPECT_EQ(Platform::ReadKeyChar(), 13);
   }
 }
 
