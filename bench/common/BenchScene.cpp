@@ -1,0 +1,96 @@
+#include "common/BenchScene.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "SceneArt.h"
+#include "benchmark/Benchmark.h"
+#include "platform/Platform.h"
+
+namespace BenchScene {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Picture From(const SceneArt::Picture& p) { return Picture{p.Width, p.Height, p.Pixels}; }
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+std::array<uint8_t, 768> Palette() { return SceneArt::PaletteFileBytes(); }
+Picture Title(int n) { return From(SceneArt::TitleImage(n)); }
+Picture Ball(int n) { return From(SceneArt::BallFrame(n)); }
+
+fs::path WriteSceneDir() {
+  std::string pattern = (fs::temp_directory_path() / "vbebench-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
+  const fs::path dir(pattern);
+  const auto palette = SceneArt::PaletteFileBytes();
+  Write(dir / "PAL" / "QUILX.PAL", std::string(palette.begin(), palette.end()));
+  for (int i = 1; i <= 4; ++i) {
+    Write(dir / "TITLE" / ("TITLE" + std::to_string(i) + ".CLB"),
+          SceneArt::ImageFileBytes(SceneArt::TitleImage(i)));
+    Write(dir / "GFX" / ("QUILX1-" + std::to_string(i) + ".CLB"),
+          SceneArt::ImageFileBytes(SceneArt::BallFrame(i)));
+  }
+  return dir;
+}
+
+void PowerOnHeadless() {
+  static bool powered = false;
+  if (powered) return;
+  powered = true;
+  for (const char* name : {"VBEBENCH_FRAMES", "VBEBENCH_CLOCK", "VBEBENCH_HEAP", "VBEBENCH_DOS_MEMORY",
+                           "VBEBENCH_VBE", "VBEBENCH_VBE_GRANULARITY", "VBEBENCH_DPMI_REFUSE",
+                           "VBEBENCH_SCREENSHOT", "VBEBENCH_TRACE"}) {
+    ::unsetenv(name);
+  }
+  ::setenv("VBEBENCH_DISPLAY", "none", 1);
+  ::setenv("VBEBENCH_SECONDS", "1000000", 1);
+  const fs::path dir = WriteSceneDir();
+  fs::current_path(dir);
+  Platform::Boot();
+  // The scene has been read once set-up is over; nothing needs the files then.
+  std::atexit([] {
+    std::error_code ignored;
+    const fs::path here = fs::current_path(ignored);
+    if (here.filename().string().rfind("vbebench-bench-", 0) == 0) fs::remove_all(here, ignored);
+  });
+}
+
+void StartProgramScene() {
+  // The adapter's report goes to the console, which is standard output.
+  std::fflush(stdout);
+  const int saved = ::dup(1);
+  const int devNull = ::open("/dev/null", O_WRONLY);
+  if (saved >= 0 && devNull >= 0) ::dup2(devNull, 1);
+  Benchmark::InitScene();
+  Video13h::SetPalette(Benchmark::ScenePalette);
+  Video100h::SetActiveVirtualPage(Benchmark::ScenePage);
+  std::fflush(stdout);
+  if (saved >= 0) {
+    ::dup2(saved, 1);
+    ::close(saved);
+  }
+  if (devNull >= 0) ::close(devNull);
+}
+
+std::vector<uint8_t> ShownPicture() {
+  const uint8_t* memory = Platform::VideoMemory();
+  return std::vector<uint8_t>(memory, memory + 256000);
+}
+
+}  // namespace BenchScene

@@ -1,0 +1,108 @@
+// The frame loop on the emulated machine, headless, as the program runs it:
+// one whole frame, the page flip, the emulated hardware's share of a frame
+// (the flip's bank switches, the keyboard poll with the display's refresh
+// check), and the frame's cost as the number of sprites grows.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "benchmark/Benchmark.h"
+#include "common/BenchScene.h"
+#include "platform/Platform.h"
+#include "video100h/Video100h.h"
+#include "video13h/RowTransfer.h"
+
+namespace {
+
+// The scene is set up once, by the program's own InitScene, for all the
+// benchmarks below.
+void Scene(benchmark::State& state) {
+  static const bool ready = [] {
+    BenchScene::PowerOnHeadless();
+    BenchScene::StartProgramScene();
+    return true;
+  }();
+  (void)ready;
+  Video13h::RowTransfer::Select(Video13h::RowTransfer::Best());
+  state.SetLabel(std::string(Video13h::RowTransfer::Name(Video13h::RowTransfer::Selected())));
+}
+
+// Benchmark::DrawFrame: 8 title blocks, 50 sprites, the flip, the key poll.
+void BM_Frame(benchmark::State& state) {
+  Scene(state);
+  for (auto _ : state) benchmark::DoNotOptimize(Benchmark::DrawFrame());
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() * (Benchmark::BytesPerFrame + 256000));
+}
+BENCHMARK(BM_Frame);
+
+void BM_ShowVirtualPage(benchmark::State& state) {
+  Scene(state);
+  for (auto _ : state) {
+    Video100h::ShowVirtualPage(Benchmark::ScenePage);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 256000);
+}
+BENCHMARK(BM_ShowVirtualPage);
+
+// The emulated hardware in a frame: the flip's four bank switches (eight VBE
+// calls through the DPMI host) and the keyboard poll.
+void BM_FlipBankSwitches(benchmark::State& state) {
+  Scene(state);
+  for (auto _ : state) {
+    for (uint8_t bank = 0; bank < 4; ++bank) Video100h::SetBank(bank);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FlipBankSwitches);
+
+void BM_KeyPoll(benchmark::State& state) {
+  Scene(state);
+  for (auto _ : state) benchmark::DoNotOptimize(Platform::KeyWaiting());
+}
+BENCHMARK(BM_KeyPoll);
+
+// A frame with a given number of sprites: the 8 title blocks, that many balls
+// placed by the scene's generator and moving as the scene's do, the flip and
+// the key poll.
+void BM_FrameSprites(benchmark::State& state) {
+  Scene(state);
+  struct Ball {
+    int16_t X, Y;
+    uint8_t Frame, Speed;
+  };
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<Ball> balls(static_cast<size_t>(count));
+  uint32_t seed = 0;
+  const auto below = [&seed](uint32_t n) {
+    seed = seed * 134775813u + 1u;
+    return static_cast<uint16_t>((uint64_t{seed} * n) >> 32);
+  };
+  for (Ball& b : balls) {
+    b.X = static_cast<int16_t>(below(640));
+    b.Y = static_cast<int16_t>(below(360) + 20);
+    b.Frame = 1;
+    b.Speed = static_cast<uint8_t>(below(4) + 2);
+  }
+  int16_t strip = 0;
+  for (auto _ : state) {
+    for (int i = 1; i <= 4; ++i) {
+      const auto x = static_cast<int16_t>((strip + (i - 1) * 320 + 1280) % 1280 - 320);
+      Video100h::DrawBlock(x, 0, Benchmark::TitleImages[i]);
+      Video100h::DrawBlock(x, 200, Benchmark::TitleImages[i]);
+    }
+    strip = static_cast<int16_t>(strip >= 1278 ? 0 : strip + 2);
+    for (Ball& b : balls) {
+      Video100h::DrawSprite(b.X, b.Y, 0, Benchmark::SpriteFrames[b.Frame]);
+      b.Frame = b.Frame >= 4 ? uint8_t{1} : static_cast<uint8_t>(b.Frame + 1);
+      b.X = b.X >= 639 ? int16_t{-50} : static_cast<int16_t>(b.X + b.Speed);
+    }
+    Video100h::ShowVirtualPage(Benchmark::ScenePage);
+    benchmark::DoNotOptimize(Platform::KeyWaiting());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameSprites)->ArgName("sprites")->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400);
+
+}  // namespace
