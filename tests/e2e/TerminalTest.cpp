@@ -1,0 +1,205 @@
+// vbebench on a terminal of its own (a pseudo-terminal): standard input is
+// switched to unbuffered, unechoed input for the run and put back on every
+// way out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/RunProgram.h"
+
+extern char** environ;
+
+namespace {
+
+class OnATerminal : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  void Start(const std::map<std::string, std::string>& env = {}) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    char name[128];
+    ASSERT_EQ(ptsname_r(master_, name, sizeof name), 0);
+    slave_ = open(name, O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0);
+    ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::strncmp(*e, "VBEBENCH_", 9) != 0) entries.emplace_back(*e);
+    }
+    entries.emplace_back("VBEBENCH_DISPLAY=none");
+    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = VBEBENCH_EXE;
+    char* argv[] = {program.data(), nullptr};
+
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      for (int fd = 0; fd < 3; ++fd) dup2(slave_, fd);
+      close(slave_);
+      close(master_);
+      for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(s, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (chdir(scene_.Path().c_str()) != 0) _exit(126);
+      execve(program.c_str(), argv, envp.data());
+      _exit(127);
+    }
+  }
+
+  void Drain() {
+    char bytes[4096];
+    ssize_t count;
+    while ((count = read(master_, bytes, sizeof bytes)) > 0) out_.append(bytes, static_cast<std::size_t>(count));
+  }
+
+  // Waits up to 20 seconds for the condition, reading the program's output meanwhile.
+  bool WaitFor(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      Drain();
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  termios Now() const {
+    termios mode{};
+    tcgetattr(slave_, &mode);
+    return mode;
+  }
+
+  bool Raw() const {
+    const termios mode = Now();
+    return (mode.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+  }
+
+  // Lets the run go on long enough for its clock to advance, so that the
+  // report can be made.
+  static void LetItRun() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // The exit code, or 128 + the signal that ended the program.
+  int Finish() {
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
+    if (!ended) return -1;
+    pid_ = -1;
+    Drain();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  void ExpectRestored() const {
+    const termios after = Now();
+    EXPECT_EQ(after.c_iflag, before_.c_iflag);
+    EXPECT_EQ(after.c_oflag, before_.c_oflag);
+    EXPECT_EQ(after.c_cflag, before_.c_cflag);
+    EXPECT_EQ(after.c_lflag, before_.c_lflag);
+    EXPECT_EQ(std::memcmp(after.c_cc, before_.c_cc, sizeof after.c_cc), 0);
+  }
+
+  E2e::SceneDir scene_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  termios before_{};
+  std::string out_;
+};
+
+TEST_F(OnATerminal, AKeyEndsTheRunAndTheTerminalIsPutBack) {
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
+  LetItRun();
+  Type("x");
+  EXPECT_EQ(Finish(), 0) << out_;
+  ExpectRestored();
+  EXPECT_NE(out_.find(" Frames per second\r\n"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find('x'), std::string::npos) << "the key is not echoed: " << out_;
+}
+
+TEST_F(OnATerminal, CtrlCIsAnOrdinaryKey) {
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
+  LetItRun();
+  Type("\x03");
+  EXPECT_EQ(Finish(), 0) << out_;
+  ExpectRestored();
+}
+
+TEST_F(OnATerminal, CtrlBackslashIsTheBreak) {
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
+  Type("\x1C");
+  EXPECT_EQ(Finish(), 255) << out_;
+  ExpectRestored();
+  EXPECT_NE(out_.find("^C\r\n"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("Frames per second"), std::string::npos) << out_;
+}
+
+TEST_F(OnATerminal, TermAndHangUpPutTheTerminalBackAndEndAsTheSignalDoes) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
+    kill(pid_, signal);
+    EXPECT_EQ(Finish(), 128 + signal) << out_;
+    ExpectRestored();
+    TearDown();
+    master_ = slave_ = -1;
+    out_.clear();
+  }
+}
+
+TEST_F(OnATerminal, ARunTimeErrorPutsTheTerminalBack) {
+  Start({{"VBEBENCH_HEAP", "1000"}});
+  EXPECT_EQ(Finish(), 203) << out_;
+  ExpectRestored();
+  EXPECT_NE(out_.find("Runtime error 203 at 0000:0000.\r\n"), std::string::npos) << out_;
+}
+
+TEST_F(OnATerminal, AScriptLeavesTheTerminalAloneAndCtrlCThereIsTheBreak) {
+  Start({{"VBEBENCH_FRAMES", "2000000000"}});
+  ASSERT_TRUE(WaitFor([&] { return out_.find("SegA") != std::string::npos; })) << out_;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ExpectRestored();
+  Type("\x03");
+  EXPECT_EQ(Finish(), 255) << out_;
+  ExpectRestored();
+  EXPECT_NE(out_.find("^C\r\n"), std::string::npos) << out_;
+}
+
+}  // namespace
