@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,17 @@ bool Open(std::string& why) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Only drivers that put a window in front of a person, and only those whose
+  // display is announced (a Wayland probe without one writes to stderr); SDL
+  // would otherwise fall back to its offscreen driver. SDL_VIDEODRIVER still
+  // chooses any.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::string drivers;
+    if (std::getenv("DISPLAY") != nullptr) drivers += "x11,";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += "wayland,";
+    drivers += "KMSDRM";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failed(why);
   videoUp = true;
   window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,

@@ -1,0 +1,334 @@
+// What the emulated adapter shows: the screenshot, the hardware trace and the
+// window, checked against in-process runs and against the X screen.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+#include "benchmark/Benchmark.h"
+#include "common/TestMachine.h"
+#include "e2e/RunProgram.h"
+#include "video100h/Video100h.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  uint8_t R, G, B;
+  bool operator==(const Rgb&) const = default;
+};
+
+struct PngPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<Rgb> Palette;
+  std::vector<uint8_t> Pixels;  // palette indices, rows from the top
+};
+
+// Reads an 8-bit palette-indexed PNG as it is stored: indices and PLTE.
+PngPicture ReadPng(const fs::path& path) {
+  PngPicture picture;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return picture;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return PngPicture{};
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8) {
+    picture.Width = static_cast<int>(png_get_image_width(png, info));
+    picture.Height = static_cast<int>(png_get_image_height(png, info));
+    png_colorp plte = nullptr;
+    int entries = 0;
+    png_get_PLTE(png, info, &plte, &entries);
+    for (int i = 0; i < entries; ++i) picture.Palette.push_back(Rgb{plte[i].red, plte[i].green, plte[i].blue});
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * picture.Height);
+    for (int y = 0; y < picture.Height; ++y) {
+      png_read_row(png, picture.Pixels.data() + static_cast<std::size_t>(y) * picture.Width, nullptr);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return picture;
+}
+
+uint8_t Scale(uint8_t v) { return static_cast<uint8_t>(((v & 63) * 255 + 31) / 63); }
+
+// The picture that the in-process machine's adapter holds now.
+PngPicture AdapterPicture() {
+  PngPicture picture{640, 400, {}, std::vector<uint8_t>(Platform::VideoMemory(), Platform::VideoMemory() + 256000)};
+  for (int i = 0; i < 256; ++i) {
+    const Platform::DacColour c = Platform::DacEntry(static_cast<uint8_t>(i));
+    picture.Palette.push_back(Rgb{Scale(c.Red), Scale(c.Green), Scale(c.Blue)});
+  }
+  return picture;
+}
+
+void ExpectSamePicture(const PngPicture& actual, const PngPicture& expected) {
+  ASSERT_EQ(actual.Width, 640);
+  ASSERT_EQ(actual.Height, 400);
+  ASSERT_EQ(actual.Palette.size(), 256u);
+  EXPECT_TRUE(actual.Palette == expected.Palette);
+  EXPECT_TRUE(actual.Pixels == expected.Pixels);
+}
+
+// The current directory for the life of the object.
+class InDirectory {
+ public:
+  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+  ~InDirectory() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+const std::string TwoReadings = "10:00:00.00,10:00:02.00";
+
+TEST(Video, ScreenshotAndTraceAreThoseOfTheRun) {
+  E2e::SceneDir scene;
+  const fs::path shot = scene.Path() / "shot.png";
+  const fs::path trace = scene.Path() / "trace.txt";
+  const E2e::RunResult run = E2e::RunBench(scene.Path(), {{"VBEBENCH_FRAMES", "25"},
+                                                          {"VBEBENCH_CLOCK", TwoReadings},
+                                                          {"VBEBENCH_DISPLAY", "none"},
+                                                          {"VBEBENCH_SCREENSHOT", shot.string()},
+                                                          {"VBEBENCH_TRACE", trace.string()}});
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+
+  // The same 25 frames in-process: its adapter holds the picture, its trace the events.
+  Platform::Settings settings = TestMachine::DefaultSettings();
+  settings.Frames = 25;
+  settings.Clock = {{10, 0, 0, 0}, {10, 0, 2, 0}};
+  {
+    InDirectory inScene(scene.Path());
+    TestMachine::Fresh(settings);
+    EXPECT_EQ(TestMachine::ExitCodeOf([] { Benchmark::Run(); }), 0);
+  }
+  const PngPicture expected = AdapterPicture();
+  ExpectSamePicture(ReadPng(shot), expected);
+  // The scene is there: more than a few colours, and the palette is not all black.
+  EXPECT_GT(std::set<uint8_t>(expected.Pixels.begin(), expected.Pixels.end()).size(), 16u);
+
+  const std::string lines = E2e::ReadFile(trace);
+  EXPECT_EQ(lines, Platform::TakeTrace());
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = lines.find(what); at != std::string::npos; at = lines.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("int 10 ax=4F00 "), 1u);
+  EXPECT_EQ(count("int 10 ax=4F01 "), 1u);
+  EXPECT_EQ(count("int 10 ax=4F05 "), 25u * 8u);
+  EXPECT_EQ(count("out 03C8 "), 256u);
+  EXPECT_EQ(count("out 03C9 "), 768u);
+  EXPECT_EQ(count("mode 0100\n"), 1u);
+  EXPECT_EQ(count("refused"), 0u);
+  EXPECT_TRUE(lines.ends_with(" di=0000\nmode 0003\n"));
+}
+
+TEST(Video, ScreenshotWhenAFaultEndsTheProgramInGraphicsMode) {
+  E2e::ScratchDir dir;
+  Platform::Settings settings = TestMachine::DefaultSettings();
+  settings.Screenshot = (dir.Path() / "fault.png").string();
+  TestMachine::Fresh(settings);
+  Video100h::InitVesa();
+  Video100h::SetVesaMode(0x100);
+  Video13h::SetDacRegister(7, 63, 32, 0x41);  // bits above the sixth are not kept
+  Video100h::SetBank(3);
+  Platform::VideoWindow()[59391] = 7;  // the last pixel of the picture
+  EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::RunError(200); }), 200);
+  const PngPicture shot = ReadPng(settings.Screenshot);
+  ExpectSamePicture(shot, AdapterPicture());
+  ASSERT_EQ(shot.Pixels.size(), 256000u);
+  EXPECT_EQ(shot.Pixels.back(), 7);
+  EXPECT_EQ(shot.Palette[7], (Rgb{255, 130, 4}));
+}
+
+// --- the window ------------------------------------------------------------
+
+// An environment variable of the test's own process, set or unset for the life
+// of the object; the programs that the test runs inherit it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+TEST(Video, WindowWithoutAnyDisplayIsRefusedAtStart) {
+  E2e::SceneDir scene;
+  ScopedEnv noX("DISPLAY", nullptr);
+  ScopedEnv onlyX("SDL_VIDEODRIVER", "x11");
+  const E2e::RunResult run = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}});
+  EXPECT_EQ(run.ExitCode, 64);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+  EXPECT_EQ(run.Err.rfind("VBEBENCH_DISPLAY", 0), 0u) << run.Err;
+}
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return {};
+}
+
+// An X screen of exactly the window's size: with no window manager the window
+// covers it whole, so the screen is the window.
+class VirtualX {
+ public:
+  explicit VirtualX(const std::string& xvfb) : number_(100 + getpid() % 800) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const std::string display = ":" + std::to_string(number_);
+      std::freopen("/dev/null", "w", stderr);
+      execl(xvfb.c_str(), xvfb.c_str(), display.c_str(), "-screen", "0", "640x400x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number_);
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~VirtualX() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string Display() const { return ":" + std::to_string(number_); }
+
+ private:
+  int number_;
+  pid_t pid_ = -1;
+};
+
+// The root window of an xwd dump as 0xRRGGBB values, or empty when the dump
+// is not a 24-bit true-colour ZPixmap.
+std::vector<uint32_t> ReadXwd(const std::string& bytes, int& width, int& height) {
+  const auto word = [&](std::size_t index) {
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data()) + 4 * index;
+    return static_cast<uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+  };
+  if (bytes.size() < 100) return {};
+  const uint32_t headerSize = word(0), format = word(2), byteOrder = word(7), bitsPerPixel = word(11),
+                 bytesPerLine = word(12), redMask = word(14), colours = word(19);
+  width = static_cast<int>(word(4));
+  height = static_cast<int>(word(5));
+  if (format != 2 || bitsPerPixel != 32 || redMask != 0xFF0000) return {};
+  const std::size_t start = headerSize + colours * 12;
+  if (bytes.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return {};
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + start + y * bytesPerLine + 4 * x;
+      const uint32_t v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16) : (p[3] | p[2] << 8 | p[1] << 16);
+      pixels.push_back(v & 0xFFFFFF);
+    }
+  }
+  return pixels;
+}
+
+// A scene whose picture stands still: every title strip is the same pattern of
+// rows and column pairs (the strips scroll two columns a frame), and the
+// sprites are wholly transparent.
+void WriteStillScene(const fs::path& dir) {
+  std::string palette(768, '\0');
+  for (int i = 0; i < 256; ++i) {
+    palette[i] = static_cast<char>(i & 63);
+    palette[256 + i] = static_cast<char>((i * 7) & 63);
+    palette[512 + i] = static_cast<char>((i * 13 + (i >> 6)) & 63);
+  }
+  E2e::WriteFile(dir / "PAL" / "QUILX.PAL", palette);
+  std::string title;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 320; ++x) title.push_back(static_cast<char>(1 + (2 * y + (x & 1)) % 255));
+  }
+  title += "DIMS:0 0 319 99 ";
+  const std::string sprite = std::string(34 * 38, '\0') + "DIMS:0 0 33 37 ";
+  for (int i = 1; i <= 4; ++i) {
+    E2e::WriteFile(dir / "TITLE" / ("TITLE" + std::to_string(i) + ".CLB"), title);
+    E2e::WriteFile(dir / "GFX" / ("QUILX1-" + std::to_string(i) + ".CLB"), sprite);
+  }
+}
+
+TEST(Video, WindowShowsThePictureOnAnXScreen) {
+  const std::string xvfb = FindProgram("Xvfb");
+  const std::string xwd = FindProgram("xwd");
+  if (xvfb.empty() || xwd.empty()) GTEST_SKIP() << "Xvfb and xwd are needed";
+  VirtualX x(xvfb);
+  E2e::ScratchDir scene;
+  WriteStillScene(scene.Path());
+  const fs::path shot = scene.Path() / "shot.png";
+
+  // The run goes on while the screen is captured.
+  ScopedEnv onX("DISPLAY", x.Display().c_str());
+  ScopedEnv anyDriver("SDL_VIDEODRIVER", nullptr);
+  E2e::RunResult run;
+  std::thread program([&] {
+    run = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"},
+                                       {"VBEBENCH_SECONDS", "4"},
+                                       {"VBEBENCH_SCREENSHOT", shot.string()}});
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const fs::path dump = scene.Path() / "screen.xwd";
+  const E2e::RunResult captured = E2e::Run(xwd, {"-root", "-silent", "-display", x.Display(), "-out", dump.string()},
+                                           scene.Path());
+  program.join();
+  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  ASSERT_EQ(captured.ExitCode, 0) << captured.Err;
+
+  const PngPicture picture = ReadPng(shot);
+  ASSERT_EQ(picture.Pixels.size(), 256000u);
+  int width = 0, height = 0;
+  const std::vector<uint32_t> screen = ReadXwd(E2e::ReadFile(dump), width, height);
+  ASSERT_EQ(screen.size(), 256000u) << "an X screen of 640 x 400 at 24 bits was asked for";
+  int wrong = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const Rgb c = picture.Palette[picture.Pixels[static_cast<std::size_t>(y) * 640 + x]];
+      const uint32_t want = static_cast<uint32_t>(c.R) << 16 | c.G << 8 | c.B;
+      if (screen[static_cast<std::size_t>(y) * 640 + x] != want && ++wrong <= 5) {
+        ADD_FAILURE() << "screen " << x << "," << y << ": " << std::hex << screen[y * 640 + x] << " not " << want;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
