@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "video100h/Video100h.h"
+#include "video13h/RowTransfer.h"
 
 namespace Video100h {
 
@@ -24,20 +25,17 @@ void SetBank(uint8_t bank) {
   DpmiServices::RealModeInterrupt(0x10, VbeRegisters);
 }
 
+// The copies go through the row transfers chosen for the processor: wider
+// moves than 4 bytes, the same bytes.
 void CopyRowPairs(const uint8_t* left, const uint8_t* right, uint16_t dest, uint8_t rows) {
   uint8_t* window = Platform::VideoWindow() + dest;
-  for (uint8_t r = 0; r < rows; ++r) {
-    std::memcpy(window, left, HalfRow);
-    std::memcpy(window + HalfRow, right, HalfRow);
-    left += HalfRow;
-    right += HalfRow;
-    window += ScreenRow;
-  }
+  Video13h::RowTransfer::CopyRows(window, ScreenRow, left, HalfRow, HalfRow, rows);
+  Video13h::RowTransfer::CopyRows(window + HalfRow, ScreenRow, right, HalfRow, HalfRow, rows);
 }
 
 // Length div 4 units of 4 bytes: a length that is no multiple of 4 is cut down.
 void CopySpan(uint16_t dest, const uint8_t* source, uint16_t length) {
-  std::memcpy(Platform::VideoWindow() + dest, source, length & ~3u);
+  Video13h::RowTransfer::CopyRows(Platform::VideoWindow() + dest, 0, source, 0, length & ~3u, 1);
 }
 
 void ShowVirtualPage(const VirtualPage& page) {
