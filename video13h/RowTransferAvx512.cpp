@@ -47,19 +47,21 @@ VBEBENCH_AVX512 void CopyRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8
   }
 }
 
+// In 32-byte units: on processors that carry out 64-byte operations as two
+// halves (Zen 4), two masked 32-byte stores cost less than one of 64 bytes.
 VBEBENCH_AVX512 void SpriteRowsAvx512(uint8_t* dst, const uint8_t* src, uint32_t width,
                                       uint32_t rows, uint32_t srcPitch, uint8_t transparent) {
-  const __m512i key = _mm512_set1_epi8(static_cast<char>(transparent));
-  const uint32_t whole = width & ~63u;
-  const __mmask64 rest = FirstBits(width - whole);
+  const __m256i key = _mm256_set1_epi8(static_cast<char>(transparent));
+  const uint32_t whole = width & ~31u;
+  const __mmask32 rest = _bzhi_u32(~0u, width - whole);
   for (; rows != 0; --rows, dst += 320, src += srcPitch) {
-    for (uint32_t i = 0; i < whole; i += 64) {
-      const __m512i pixels = Load(src + i);
-      _mm512_mask_storeu_epi8(dst + i, _mm512_cmpneq_epi8_mask(pixels, key), pixels);
+    for (uint32_t i = 0; i < whole; i += 32) {
+      const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      _mm256_mask_storeu_epi8(dst + i, _mm256_cmpneq_epi8_mask(pixels, key), pixels);
     }
     if (rest != 0) {
-      const __m512i pixels = _mm512_maskz_loadu_epi8(rest, src + whole);
-      _mm512_mask_storeu_epi8(dst + whole, _mm512_mask_cmpneq_epi8_mask(rest, pixels, key), pixels);
+      const __m256i pixels = _mm256_maskz_loadu_epi8(rest, src + whole);
+      _mm256_mask_storeu_epi8(dst + whole, _mm256_mask_cmpneq_epi8_mask(rest, pixels, key), pixels);
     }
   }
 }
