@@ -17,8 +17,10 @@ constexpr std::string_view Prefix = "VBEBENCH_";
 
 // The largest heap: the free-heap query answers a signed 32-bit count.
 constexpr uint64_t MaxHeap = 2147483647;
-// The largest conventional memory: the 640 KB below the video memory at A0000h.
-constexpr uint64_t MaxDosMemory = 655360;
+// The largest conventional memory free for DOS blocks: from 1000h:0000, above
+// what DOS itself holds, up to the video memory at A000h:0000 (576 KB), as the
+// real-mode memory lays it out.
+constexpr uint64_t MaxDosMemory = 0xA0000 - 0x10000;
 // The largest frame script: the program counts its frames in signed 32 bits.
 constexpr uint64_t MaxFrames = 2147483647;
 // The longest timed script: about 31 years, so that it fits any time arithmetic.
@@ -193,7 +195,7 @@ constexpr std::array<Setting, 11> Table{{
        s.HeapSize = static_cast<uint32_t>(n);
        return true;
      }},
-    {"DOS_MEMORY", "a byte count of at most 655360",
+    {"DOS_MEMORY", "a byte count of at most 589824",
      [](std::string_view v, Settings& s) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxDosMemory, n)) return false;

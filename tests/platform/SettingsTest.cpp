@@ -68,9 +68,9 @@ TEST(Settings, EveryGoodValueIsTaken) {
   ASSERT_EQ(ParseSettings({"VBEBENCH_SECONDS=1000000000", "VBEBENCH_DISPLAY=auto"}, s), "");
   EXPECT_EQ(s.Seconds, 1e9);
   EXPECT_EQ(s.Display, Platform::DisplayKind::Auto);
-  ASSERT_EQ(ParseSettings({"VBEBENCH_SECONDS=3", "VBEBENCH_DOS_MEMORY=655360", "VBEBENCH_VBE_GRANULARITY=1"}, s), "");
+  ASSERT_EQ(ParseSettings({"VBEBENCH_SECONDS=3", "VBEBENCH_DOS_MEMORY=589824", "VBEBENCH_VBE_GRANULARITY=1"}, s), "");
   EXPECT_EQ(s.Seconds, 3.0);
-  EXPECT_EQ(s.DosMemory, 655360u);
+  EXPECT_EQ(s.DosMemory, 589824u);
   EXPECT_EQ(s.VbeGranularity, 1);
 }
 
@@ -121,7 +121,7 @@ TEST(Settings, BadValuesAreRefusedWithOneLineNamingTheVariable) {
       {"VBEBENCH_HEAP=16M", nullptr},
       {"VBEBENCH_HEAP=0x100", nullptr},
       {"VBEBENCH_HEAP=", nullptr},
-      {"VBEBENCH_DOS_MEMORY=655361", nullptr},
+      {"VBEBENCH_DOS_MEMORY=589825", nullptr},
       {"VBEBENCH_DOS_MEMORY=-1", nullptr},
       {"VBEBENCH_VBE=yes", nullptr},
       {"VBEBENCH_VBE_GRANULARITY=0", nullptr},
