@@ -29,8 +29,7 @@ void SetBank(uint8_t bank) {
 // moves than 4 bytes, the same bytes.
 void CopyRowPairs(const uint8_t* left, const uint8_t* right, uint16_t dest, uint8_t rows) {
   uint8_t* window = Platform::VideoWindow() + dest;
-  Video13h::RowTransfer::CopyRows(window, ScreenRow, left, HalfRow, HalfRow, rows);
-  Video13h::RowTransfer::CopyRows(window + HalfRow, ScreenRow, right, HalfRow, HalfRow, rows);
+  Video13h::RowTransfer::CopyPairedRows(window, ScreenRow, left, right, HalfRow, HalfRow, rows);
 }
 
 // Length div 4 units of 4 bytes: a length that is no multiple of 4 is cut down.

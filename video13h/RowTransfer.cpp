@@ -13,6 +13,14 @@ void CopyRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint3
   for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, width);
 }
 
+void CopyPairedRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                            uint32_t srcPitch, uint32_t width, uint32_t rows) {
+  for (; rows != 0; --rows, dst += dstPitch, left += srcPitch, right += srcPitch) {
+    std::memcpy(dst, left, width);
+    std::memcpy(dst + width, right, width);
+  }
+}
+
 namespace {
 
 constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
@@ -58,12 +66,15 @@ namespace {
 
 void FirstCopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
                    uint32_t width, uint32_t rows);
+void FirstPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                     uint32_t srcPitch, uint32_t width, uint32_t rows);
 void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
                      uint32_t srcPitch, uint8_t transparent);
 
 // The transfers in use; until the first transfer they point at functions that
 // choose the best variant and then pass the call on.
 Kernels::CopyFn copyRows = &FirstCopyRows;
+Kernels::PairFn pairedRows = &FirstPairedRows;
 Kernels::SpriteFn spriteRows = &FirstSpriteRows;
 Variant selected = Variant::Portable;
 bool chosen = false;
@@ -76,6 +87,12 @@ void FirstCopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t
                    uint32_t width, uint32_t rows) {
   Choose();
   copyRows(dst, dstPitch, src, srcPitch, width, rows);
+}
+
+void FirstPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                     uint32_t srcPitch, uint32_t width, uint32_t rows) {
+  Choose();
+  pairedRows(dst, dstPitch, left, right, srcPitch, width, rows);
 }
 
 void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
@@ -98,6 +115,11 @@ void SpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
 void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
               uint32_t rows) {
   copyRows(dst, dstPitch, src, srcPitch, width, rows);
+}
+
+void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                    uint32_t srcPitch, uint32_t width, uint32_t rows) {
+  pairedRows(dst, dstPitch, left, right, srcPitch, width, rows);
 }
 
 std::string_view Name(Variant variant) {
@@ -146,19 +168,23 @@ bool Select(Variant variant) {
   switch (variant) {
     case Variant::Portable:
       copyRows = &Kernels::CopyRowsPortable;
+      pairedRows = &Kernels::CopyPairedRowsPortable;
       spriteRows = &Kernels::SpriteRowsPortable;
       break;
 #ifdef VBEBENCH_X86_KERNELS
     case Variant::Sse2:
       copyRows = &Kernels::CopyRowsSse2;
+      pairedRows = &Kernels::CopyPairedRowsSse2;
       spriteRows = &Kernels::SpriteRowsSse2;
       break;
     case Variant::Avx2:
       copyRows = &Kernels::CopyRowsAvx2;
+      pairedRows = &Kernels::CopyPairedRowsAvx2;
       spriteRows = &Kernels::SpriteRowsAvx2;
       break;
     case Variant::Avx512:
       copyRows = &Kernels::CopyRowsAvx512;
+      pairedRows = &Kernels::CopyPairedRowsAvx512;
       spriteRows = &Kernels::SpriteRowsAvx512;
       break;
 #else

@@ -27,6 +27,12 @@ void SpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
 void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
               uint32_t rows);
 
+// Two sources side by side: for each of rows rows, width bytes from left and
+// then width bytes from right at dst; dst advances by dstPitch, left and
+// right by srcPitch. The flip's screen rows made of two quadrants' rows.
+void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                    uint32_t srcPitch, uint32_t width, uint32_t rows);
+
 // The processor-specific versions. The best one that the processor supports
 // is chosen at the first transfer; tests and benchmarks may choose another.
 enum class Variant : uint8_t {

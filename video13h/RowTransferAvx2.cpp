@@ -48,25 +48,17 @@ VBEBENCH_AVX2 inline void Blend16(uint8_t* dst, const uint8_t* src, __m128i key)
   Store16(dst, _mm_blendv_epi8(pixels, Load16(dst), transparent));
 }
 
-}  // namespace
-
-VBEBENCH_AVX2 void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
-                                uint32_t srcPitch, uint32_t width, uint32_t rows) {
+// One opaque row: 32-byte moves, the rest as the row's last 32 bytes,
+// overlapping bytes already copied; short rows in two overlapping moves.
+VBEBENCH_AVX2 inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t width) {
   if (width < 16) {
-    for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopySmall(dst, src, width);
-    return;
-  }
-  if (width <= 32) {
-    // Two overlapping 16-byte moves, or one of 32.
-    for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) {
-      const __m128i a = Load16(src);
-      const __m128i b = Load16(src + width - 16);
-      Store16(dst, a);
-      Store16(dst + width - 16, b);
-    }
-    return;
-  }
-  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) {
+    CopySmall(dst, src, width);
+  } else if (width <= 32) {
+    const __m128i a = Load16(src);
+    const __m128i b = Load16(src + width - 16);
+    Store16(dst, a);
+    Store16(dst + width - 16, b);
+  } else {
     uint32_t i = 0;
     for (; i + 64 <= width; i += 64) {
       const __m256i a = Load(src + i);
@@ -78,8 +70,23 @@ VBEBENCH_AVX2 void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* 
       Store(dst + i, Load(src + i));
       i += 32;
     }
-    // The rest as the row's last 32 bytes, overlapping bytes already copied.
     if (i < width) Store(dst + width - 32, Load(src + width - 32));
+  }
+}
+
+}  // namespace
+
+VBEBENCH_AVX2 void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
+                                uint32_t srcPitch, uint32_t width, uint32_t rows) {
+  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopyRow(dst, src, width);
+}
+
+VBEBENCH_AVX2 void CopyPairedRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left,
+                                      const uint8_t* right, uint32_t srcPitch, uint32_t width,
+                                      uint32_t rows) {
+  for (; rows != 0; --rows, dst += dstPitch, left += srcPitch, right += srcPitch) {
+    CopyRow(dst, left, width);
+    CopyRow(dst + width, right, width);
   }
 }
 

@@ -15,35 +15,56 @@ namespace {
 VBEBENCH_AVX512 inline __m512i Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
 VBEBENCH_AVX512 inline void Store(uint8_t* p, __m512i v) { _mm512_storeu_si512(p, v); }
 
-// The first n bits set, n at most 64.
-VBEBENCH_AVX512 inline __mmask64 FirstBits(uint32_t n) { return _bzhi_u64(~0ull, n); }
+// One opaque row of width bytes, width at least 64. The stores between the
+// first and the last 64 bytes go to whole 64-byte lines: a store that
+// straddles two lines costs nearly two. The first and the last store overlap
+// the aligned ones, writing the same bytes again.
+VBEBENCH_AVX512 inline void CopyWideRow(uint8_t* dst, const uint8_t* src, uint32_t width) {
+  const uint32_t last = width - 64;
+  Store(dst, Load(src));
+  uint32_t i = 64 - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(dst) & 63);
+  for (; i + 128 <= width; i += 128) {
+    const __m512i a = Load(src + i);
+    const __m512i b = Load(src + i + 64);
+    _mm512_store_si512(dst + i, a);
+    _mm512_store_si512(dst + i + 64, b);
+  }
+  if (i + 64 <= width) _mm512_store_si512(dst + i, Load(src + i));
+  Store(dst + last, Load(src + last));
+}
+
+// One opaque row of width bytes, width below 64, row holding its low width
+// bits set.
+VBEBENCH_AVX512 inline void CopyNarrowRow(uint8_t* dst, const uint8_t* src, __mmask64 row) {
+  _mm512_mask_storeu_epi8(dst, row, _mm512_maskz_loadu_epi8(row, src));
+}
 
 }  // namespace
 
 VBEBENCH_AVX512 void CopyRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
                                     uint32_t srcPitch, uint32_t width, uint32_t rows) {
   if (width < 64) {
-    const __mmask64 row = FirstBits(width);
-    for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) {
-      _mm512_mask_storeu_epi8(dst, row, _mm512_maskz_loadu_epi8(row, src));
+    const __mmask64 row = _bzhi_u64(~0ull, width);
+    for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopyNarrowRow(dst, src, row);
+    return;
+  }
+  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopyWideRow(dst, src, width);
+}
+
+VBEBENCH_AVX512 void CopyPairedRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* left,
+                                          const uint8_t* right, uint32_t srcPitch, uint32_t width,
+                                          uint32_t rows) {
+  if (width < 64) {
+    const __mmask64 row = _bzhi_u64(~0ull, width);
+    for (; rows != 0; --rows, dst += dstPitch, left += srcPitch, right += srcPitch) {
+      CopyNarrowRow(dst, left, row);
+      CopyNarrowRow(dst + width, right, row);
     }
     return;
   }
-  const uint32_t last = width - 64;
-  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) {
-    uint32_t i = 0;
-    for (; i + 128 <= width; i += 128) {
-      const __m512i a = Load(src + i);
-      const __m512i b = Load(src + i + 64);
-      Store(dst + i, a);
-      Store(dst + i + 64, b);
-    }
-    if (i + 64 <= width) {
-      Store(dst + i, Load(src + i));
-      i += 64;
-    }
-    // The rest as the row's last 64 bytes, overlapping bytes already copied.
-    if (i < width) Store(dst + last, Load(src + last));
+  for (; rows != 0; --rows, dst += dstPitch, left += srcPitch, right += srcPitch) {
+    CopyWideRow(dst, left, width);
+    CopyWideRow(dst + width, right, width);
   }
 }
 

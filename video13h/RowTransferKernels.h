@@ -59,12 +59,16 @@ inline void SpriteSmall(uint8_t* dst, const uint8_t* src, uint32_t n, uint64_t k
 
 using CopyFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
                         uint32_t width, uint32_t rows);
+using PairFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                        uint32_t srcPitch, uint32_t width, uint32_t rows);
 using SpriteFn = void (*)(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
                           uint32_t srcPitch, uint8_t transparent);
 
 // Plain C++ (RowTransfer.cpp).
 void CopyRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
                       uint32_t width, uint32_t rows);
+void CopyPairedRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                    uint32_t srcPitch, uint32_t width, uint32_t rows);
 void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
                         uint32_t srcPitch, uint8_t transparent);
 
@@ -73,16 +77,22 @@ void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32
 // RowTransferSse2.cpp
 void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
                   uint32_t width, uint32_t rows);
+void CopyPairedRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                    uint32_t srcPitch, uint32_t width, uint32_t rows);
 void SpriteRowsSse2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
                     uint32_t srcPitch, uint8_t transparent);
 // RowTransferAvx2.cpp
 void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
                   uint32_t width, uint32_t rows);
+void CopyPairedRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                    uint32_t srcPitch, uint32_t width, uint32_t rows);
 void SpriteRowsAvx2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
                     uint32_t srcPitch, uint8_t transparent);
 // RowTransferAvx512.cpp
 void CopyRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
                     uint32_t width, uint32_t rows);
+void CopyPairedRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                    uint32_t srcPitch, uint32_t width, uint32_t rows);
 void SpriteRowsAvx512(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
                       uint32_t srcPitch, uint8_t transparent);
 #endif

@@ -26,28 +26,39 @@ inline void Blend16(uint8_t* dst, const uint8_t* src, __m128i key) {
   Store(dst, _mm_or_si128(_mm_and_si128(transparent, page), _mm_andnot_si128(transparent, pixels)));
 }
 
+// One opaque row: 16-byte moves, the rest as the row's last 16 bytes,
+// overlapping bytes already copied.
+inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t width) {
+  if (width < 16) {
+    CopySmall(dst, src, width);
+    return;
+  }
+  uint32_t i = 0;
+  for (; i + 32 <= width; i += 32) {
+    const __m128i a = Load(src + i);
+    const __m128i b = Load(src + i + 16);
+    Store(dst + i, a);
+    Store(dst + i + 16, b);
+  }
+  if (i + 16 <= width) {
+    Store(dst + i, Load(src + i));
+    i += 16;
+  }
+  if (i < width) Store(dst + width - 16, Load(src + width - 16));
+}
+
 }  // namespace
 
 void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
                   uint32_t width, uint32_t rows) {
-  if (width < 16) {
-    for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopySmall(dst, src, width);
-    return;
-  }
-  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) {
-    uint32_t i = 0;
-    for (; i + 32 <= width; i += 32) {
-      const __m128i a = Load(src + i);
-      const __m128i b = Load(src + i + 16);
-      Store(dst + i, a);
-      Store(dst + i + 16, b);
-    }
-    if (i + 16 <= width) {
-      Store(dst + i, Load(src + i));
-      i += 16;
-    }
-    // The rest as the row's last 16 bytes, overlapping bytes already copied.
-    if (i < width) Store(dst + width - 16, Load(src + width - 16));
+  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopyRow(dst, src, width);
+}
+
+void CopyPairedRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                        uint32_t srcPitch, uint32_t width, uint32_t rows) {
+  for (; rows != 0; --rows, dst += dstPitch, left += srcPitch, right += srcPitch) {
+    CopyRow(dst, left, width);
+    CopyRow(dst + width, right, width);
   }
 }
 

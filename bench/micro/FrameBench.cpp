@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "benchmark/Benchmark.h"
 #include "common/BenchScene.h"
@@ -104,5 +106,82 @@ void BM_FrameSprites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FrameSprites)->ArgName("sprites")->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400);
+
+}  // namespace
+
+namespace {
+
+// The parts of a frame, each on its own: the 8 title blocks and the 50
+// sprites as DrawFrame draws them (without moving anything), and the same
+// byte counts copied with memcpy.
+void BM_FramePartBlocks(benchmark::State& state) {
+  Scene(state);
+  for (auto _ : state) {
+    for (int i = 1; i <= 4; ++i) {
+      const Benchmark::TitleStrip& s = Benchmark::TitleStrips[i];
+      Video100h::DrawBlock(s.X, s.Y, Benchmark::TitleImages[s.Image]);
+      Video100h::DrawBlock(s.X, static_cast<int16_t>(s.Y + 200), Benchmark::TitleImages[s.Image]);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 256000);
+}
+BENCHMARK(BM_FramePartBlocks);
+
+void BM_FramePartSprites(benchmark::State& state) {
+  Scene(state);
+  const auto variant = static_cast<Video13h::RowTransfer::Variant>(state.range(0));
+  if (!Video13h::RowTransfer::Select(variant)) {
+    state.SkipWithError("not supported by this processor");
+    return;
+  }
+  state.SetLabel(std::string(Video13h::RowTransfer::Name(variant)));
+  for (auto _ : state) {
+    for (int j = 1; j <= 50; ++j) {
+      const Benchmark::MovingSprite& m = Benchmark::MovingSprites[j];
+      Video100h::DrawSprite(m.X, m.Y, 0, Benchmark::SpriteFrames[m.Frame]);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 50 * 34 * 38);
+}
+BENCHMARK(BM_FramePartSprites)->ArgName("variant")->DenseRange(0, 3);
+
+struct CopyBuffers {
+  std::vector<uint8_t> Page = std::vector<uint8_t>(256000, 1);
+  std::vector<uint8_t> Video = std::vector<uint8_t>(256000, 2);
+  std::vector<uint8_t> Title = std::vector<uint8_t>(32000, 3);
+  std::vector<uint8_t> Ball = std::vector<uint8_t>(1292, 4);
+};
+
+void BM_MemcpyBlocks(benchmark::State& state) {
+  CopyBuffers b;
+  for (auto _ : state) {
+    for (int i = 0; i < 8; ++i) std::memcpy(b.Page.data() + i * 32000, b.Title.data(), 32000);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 256000);
+}
+BENCHMARK(BM_MemcpyBlocks);
+
+void BM_MemcpySprites(benchmark::State& state) {
+  CopyBuffers b;
+  for (auto _ : state) {
+    for (int i = 0; i < 50; ++i) std::memcpy(b.Page.data() + i * 5000, b.Ball.data(), 1292);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 50 * 1292);
+}
+BENCHMARK(BM_MemcpySprites);
+
+void BM_MemcpyFlip(benchmark::State& state) {
+  CopyBuffers b;
+  for (auto _ : state) {
+    for (int q = 0; q < 4; ++q) std::memcpy(b.Video.data() + q * 64000, b.Page.data() + q * 64000, 64000);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 256000);
+}
+BENCHMARK(BM_MemcpyFlip);
 
 }  // namespace

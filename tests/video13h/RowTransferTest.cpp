@@ -243,29 +243,40 @@ TEST_P(RowTransferTest, BlittersMatchTheLiteralAlgorithmOnRandomScenes) {
 }
 
 // The flip's copies: any destination pitch, widths from none to more than a
-// screen row, every byte of each row and nothing around it.
+// screen row, every byte of each row and nothing around it; single rows and
+// rows made of two sources side by side.
 TEST_P(RowTransferTest, CopyRowsCopiesExactlyTheRows) {
   std::mt19937 rng(7);
-  for (int round = 0; round < 400; ++round) {
-    const uint32_t width = round < 200 ? static_cast<uint32_t>(round) : rng() % 700;
+  for (int round = 0; round < 800; ++round) {
+    const bool paired = round % 2 != 0;
+    const uint32_t width = round < 400 ? static_cast<uint32_t>(round / 2) : rng() % 700;
     const uint32_t rows = 1 + rng() % 4;
-    const uint32_t destPitch = width + rng() % 70;
+    const uint32_t destPitch = (paired ? 2 * width : width) + rng() % 70;
     const uint32_t sourcePitch = width + rng() % 9;
-    const uint32_t destAlign = rng() % 64;
     const uint32_t destSize = destPitch * rows + 32;
     const uint32_t sourceSize = sourcePitch * (rows - 1) + width;
-    Bytes source(sourceSize, rng() % 64);
-    FillRandom(rng, source.data(), sourceSize);
-    Bytes dest(destSize, destAlign);
+    Bytes left(sourceSize, rng() % 64);
+    Bytes right(sourceSize, rng() % 64);
+    FillRandom(rng, left.data(), sourceSize);
+    FillRandom(rng, right.data(), sourceSize);
+    Bytes dest(destSize, rng() % 64);
     std::vector<uint8_t> expected(destSize);
     FillRandom(rng, expected.data(), destSize);
     std::memcpy(dest.data(), expected.data(), destSize);
     for (uint32_t row = 0; row < rows; ++row) {
-      std::memcpy(expected.data() + 16 + row * destPitch, source.data() + row * sourcePitch, width);
+      uint8_t* d = expected.data() + 16 + row * destPitch;
+      std::memcpy(d, left.data() + row * sourcePitch, width);
+      if (paired) std::memcpy(d + width, right.data() + row * sourcePitch, width);
     }
-    RowTransfer::CopyRows(dest.data() + 16, destPitch, source.data(), sourcePitch, width, rows);
+    if (paired) {
+      RowTransfer::CopyPairedRows(dest.data() + 16, destPitch, left.data(), right.data(), sourcePitch, width,
+                                  rows);
+    } else {
+      RowTransfer::CopyRows(dest.data() + 16, destPitch, left.data(), sourcePitch, width, rows);
+    }
     ASSERT_EQ(0, std::memcmp(expected.data(), dest.data(), destSize))
-        << "width " << width << ", " << rows << " rows, pitches " << destPitch << " and " << sourcePitch;
+        << (paired ? "paired, " : "") << "width " << width << ", " << rows << " rows, pitches " << destPitch
+        << " and " << sourcePitch;
   }
 }
 
