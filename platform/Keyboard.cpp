@@ -2,6 +2,10 @@
 // and standard input. Standard input is read by a background thread, like a
 // keyboard interrupt, so that the poll made once per frame costs no more than
 // a few memory reads and never a system call.
+//
+// Window keys and standard input share the buffer in the order they come. The
+// end of standard input counts as a waiting key (Enter) only while no window
+// is shown: with a window, the person at it ends the run there.
 #include "platform/Keyboard.h"
 
 #include <fcntl.h>
@@ -257,6 +261,8 @@ bool KeyWaiting() {
 uint8_t ReadKeyChar() {
   for (;;) {
     if (breakRequested.load()) Devices::BreakTakesEffect();
+    // A script's key is Enter; a read before the frame script's key is due
+    // does not wait for it, as nothing else could ever come.
     if (script == Script::Frames) return Enter;
     if (script == Script::Seconds) {
       if (TimeUp()) return Enter;
