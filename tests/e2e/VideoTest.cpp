@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -296,39 +297,55 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
   WriteStillScene(scene.Path());
   const fs::path shot = scene.Path() / "shot.png";
 
-  // The run goes on while the screen is captured.
+  // The run goes on while the screen is captured, a few times over in case
+  // the window comes up late on a busy machine.
   ScopedEnv onX("DISPLAY", x.Display().c_str());
   ScopedEnv anyDriver("SDL_VIDEODRIVER", nullptr);
   E2e::RunResult run;
+  std::atomic<bool> ended{false};
   std::thread program([&] {
     run = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"},
-                                       {"VBEBENCH_SECONDS", "4"},
+                                       {"VBEBENCH_SECONDS", "5"},
                                        {"VBEBENCH_SCREENSHOT", shot.string()}});
+    ended = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  const fs::path dump = scene.Path() / "screen.xwd";
-  const E2e::RunResult captured = E2e::Run(xwd, {"-root", "-silent", "-display", x.Display(), "-out", dump.string()},
-                                           scene.Path());
+  std::vector<std::string> dumps;
+  for (int i = 0; i < 8; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 1500 : 400));
+    if (ended) break;
+    const fs::path dump = scene.Path() / ("screen" + std::to_string(i) + ".xwd");
+    if (E2e::Run(xwd, {"-root", "-silent", "-display", x.Display(), "-out", dump.string()}, scene.Path()).ExitCode == 0) {
+      dumps.push_back(E2e::ReadFile(dump));
+    }
+  }
   program.join();
   ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
-  ASSERT_EQ(captured.ExitCode, 0) << captured.Err;
+  ASSERT_FALSE(dumps.empty()) << "no capture of the X screen";
 
+  // The window covers the screen and shows the picture through the palette.
   const PngPicture picture = ReadPng(shot);
   ASSERT_EQ(picture.Pixels.size(), 256000u);
-  int width = 0, height = 0;
-  const std::vector<uint32_t> screen = ReadXwd(E2e::ReadFile(dump), width, height);
-  ASSERT_EQ(screen.size(), 256000u) << "an X screen of 640 x 400 at 24 bits was asked for";
-  int wrong = 0;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const Rgb c = picture.Palette[picture.Pixels[static_cast<std::size_t>(y) * 640 + x]];
-      const uint32_t want = static_cast<uint32_t>(c.R) << 16 | c.G << 8 | c.B;
-      if (screen[static_cast<std::size_t>(y) * 640 + x] != want && ++wrong <= 5) {
-        ADD_FAILURE() << "screen " << x << "," << y << ": " << std::hex << screen[y * 640 + x] << " not " << want;
+  std::vector<uint32_t> expected;
+  for (uint8_t index : picture.Pixels) {
+    const Rgb c = picture.Palette[index];
+    expected.push_back(static_cast<uint32_t>(c.R) << 16 | c.G << 8 | c.B);
+  }
+  std::string differences;
+  for (const std::string& dump : dumps) {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> screen = ReadXwd(dump, width, height);
+    ASSERT_EQ(screen.size(), 256000u) << "an X screen of 640 x 400 at 24 bits was asked for";
+    if (screen == expected) return;
+    differences.clear();
+    for (std::size_t i = 0; i < screen.size() && differences.size() < 200; ++i) {
+      if (screen[i] != expected[i]) {
+        char line[64];
+        std::snprintf(line, sizeof line, "(%zu,%zu): %06X not %06X\n", i % 640, i / 640, screen[i], expected[i]);
+        differences += line;
       }
     }
   }
-  EXPECT_EQ(wrong, 0);
+  ADD_FAILURE() << "no capture shows the picture; the last differs at\n" << differences;
 }
 
 }  // namespace
