@@ -8,8 +8,8 @@ namespace Video13h::RowTransfer {
 
 namespace Kernels {
 
-void CopyRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                      uint32_t width, uint32_t rows) {
+void CopyRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                      uint32_t rows) {
   for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) std::memcpy(dst, src, width);
 }
 
@@ -21,39 +21,12 @@ void CopyPairedRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* left
   }
 }
 
-namespace {
-
-constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
-constexpr uint64_t High1 = 0x8080808080808080ull;
-
-// Eight pixels at a time: a byte of the result is FFh where the source byte
-// differs from the transparent colour, 00h where it equals it. No carry
-// crosses a byte, so the test is exact for every byte value.
-inline uint64_t OpaqueMask(uint64_t pixels, uint64_t keys) {
-  const uint64_t t = pixels ^ keys;
-  const uint64_t nonZero = (((t & Low7) + Low7) | t) & High1;
-  return (nonZero >> 7) * 0xFF;
-}
-
-}  // namespace
-
-void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                        uint32_t srcPitch, uint8_t transparent) {
+void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                        uint8_t transparent) {
   const uint64_t keys = transparent * 0x0101010101010101ull;
   for (; rows != 0; --rows, dst += 320, src += srcPitch) {
     uint32_t i = 0;
-    for (; i + 8 <= width; i += 8) {
-      uint64_t pixels;
-      std::memcpy(&pixels, src + i, 8);
-      const uint64_t opaque = OpaqueMask(pixels, keys);
-      if (opaque == 0) continue;
-      if (opaque != ~0ull) {
-        uint64_t page;
-        std::memcpy(&page, dst + i, 8);
-        pixels = (pixels & opaque) | (page & ~opaque);
-      }
-      std::memcpy(dst + i, &pixels, 8);
-    }
+    for (; i + 8 <= width; i += 8) SpriteEight(dst + i, src + i, keys);
     for (; i < width; ++i) {
       if (src[i] != transparent) dst[i] = src[i];
     }
@@ -64,12 +37,12 @@ void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32
 
 namespace {
 
-void FirstCopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                   uint32_t width, uint32_t rows);
+void FirstCopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                   uint32_t rows);
 void FirstPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
                      uint32_t srcPitch, uint32_t width, uint32_t rows);
-void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                     uint32_t srcPitch, uint8_t transparent);
+void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                     uint8_t transparent);
 
 // The transfers in use; until the first transfer they point at functions that
 // choose the best variant and then pass the call on.
@@ -83,8 +56,8 @@ void Choose() {
   if (!chosen) Select(Best());
 }
 
-void FirstCopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                   uint32_t width, uint32_t rows) {
+void FirstCopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                   uint32_t rows) {
   Choose();
   copyRows(dst, dstPitch, src, srcPitch, width, rows);
 }
@@ -95,8 +68,8 @@ void FirstPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const
   pairedRows(dst, dstPitch, left, right, srcPitch, width, rows);
 }
 
-void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                     uint32_t srcPitch, uint8_t transparent) {
+void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                     uint8_t transparent) {
   Choose();
   spriteRows(dst, src, width, rows, srcPitch, transparent);
 }

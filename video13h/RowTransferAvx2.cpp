@@ -76,8 +76,8 @@ VBEBENCH_AVX2 inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t wid
 
 }  // namespace
 
-VBEBENCH_AVX2 void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
-                                uint32_t srcPitch, uint32_t width, uint32_t rows) {
+VBEBENCH_AVX2 void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+                                uint32_t width, uint32_t rows) {
   for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopyRow(dst, src, width);
 }
 

@@ -41,8 +41,8 @@ VBEBENCH_AVX512 inline void CopyNarrowRow(uint8_t* dst, const uint8_t* src, __mm
 
 }  // namespace
 
-VBEBENCH_AVX512 void CopyRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* src,
-                                    uint32_t srcPitch, uint32_t width, uint32_t rows) {
+VBEBENCH_AVX512 void CopyRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+                                    uint32_t width, uint32_t rows) {
   if (width < 64) {
     const __mmask64 row = _bzhi_u64(~0ull, width);
     for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopyNarrowRow(dst, src, row);
@@ -70,8 +70,8 @@ VBEBENCH_AVX512 void CopyPairedRowsAvx512(uint8_t* dst, uint32_t dstPitch, const
 
 // In 32-byte units: on processors that carry out 64-byte operations as two
 // halves (Zen 4), two masked 32-byte stores cost less than one of 64 bytes.
-VBEBENCH_AVX512 void SpriteRowsAvx512(uint8_t* dst, const uint8_t* src, uint32_t width,
-                                      uint32_t rows, uint32_t srcPitch, uint8_t transparent) {
+VBEBENCH_AVX512 void SpriteRowsAvx512(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
+                                      uint32_t srcPitch, uint8_t transparent) {
   const __m256i key = _mm256_set1_epi8(static_cast<char>(transparent));
   const uint32_t whole = width & ~31u;
   const __mmask32 rest = _bzhi_u32(~0u, width - whole);

@@ -31,24 +31,36 @@ inline void CopySmall(uint8_t* dst, const uint8_t* src, uint32_t n) {
   }
 }
 
-// Transparent pixels, n below 16: eight at a time with a byte mask, then one
-// by one. keys holds the transparent colour in every byte.
+// Eight pixels at a time: a byte of the result is FFh where the pixel differs
+// from the transparent colour, 00h where it equals it. keys holds the
+// transparent colour in every byte. No carry crosses a byte, so the test is
+// exact for every byte value.
+inline uint64_t OpaqueMask(uint64_t pixels, uint64_t keys) {
+  constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t t = pixels ^ keys;
+  const uint64_t nonZero = (((t & low7) + low7) | t) & ~low7;
+  return (nonZero >> 7) * 0xFF;
+}
+
+// Eight transparent-keyed pixels from src over the page at dst.
+inline void SpriteEight(uint8_t* dst, const uint8_t* src, uint64_t keys) {
+  uint64_t pixels;
+  std::memcpy(&pixels, src, 8);
+  const uint64_t opaque = OpaqueMask(pixels, keys);
+  if (opaque == 0) return;
+  if (opaque != ~0ull) {
+    uint64_t page;
+    std::memcpy(&page, dst, 8);
+    pixels = (pixels & opaque) | (page & ~opaque);
+  }
+  std::memcpy(dst, &pixels, 8);
+}
+
+// Transparent-keyed pixels, n below 16: eight at a time, then one by one.
 inline void SpriteSmall(uint8_t* dst, const uint8_t* src, uint32_t n, uint64_t keys) {
   uint32_t i = 0;
   if (n >= 8) {
-    uint64_t pixels;
-    std::memcpy(&pixels, src, 8);
-    const uint64_t t = pixels ^ keys;
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t opaque = (((((t & low7) + low7) | t) & ~low7) >> 7) * 0xFF;
-    if (opaque != 0) {
-      if (opaque != ~0ull) {
-        uint64_t page;
-        std::memcpy(&page, dst, 8);
-        pixels = (pixels & opaque) | (page & ~opaque);
-      }
-      std::memcpy(dst, &pixels, 8);
-    }
+    SpriteEight(dst, src, keys);
     i = 8;
   }
   const auto key = static_cast<uint8_t>(keys);
@@ -61,40 +73,40 @@ using CopyFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uin
                         uint32_t width, uint32_t rows);
 using PairFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
                         uint32_t srcPitch, uint32_t width, uint32_t rows);
-using SpriteFn = void (*)(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                          uint32_t srcPitch, uint8_t transparent);
+using SpriteFn = void (*)(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                          uint8_t transparent);
 
 // Plain C++ (RowTransfer.cpp).
-void CopyRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                      uint32_t width, uint32_t rows);
+void CopyRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                      uint32_t rows);
 void CopyPairedRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                    uint32_t srcPitch, uint32_t width, uint32_t rows);
-void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                        uint32_t srcPitch, uint8_t transparent);
+                            uint32_t srcPitch, uint32_t width, uint32_t rows);
+void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                        uint8_t transparent);
 
 #if defined(__x86_64__) || defined(__i386__)
 #define VBEBENCH_X86_KERNELS 1
 // RowTransferSse2.cpp
-void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                  uint32_t width, uint32_t rows);
+void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                  uint32_t rows);
 void CopyPairedRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                    uint32_t srcPitch, uint32_t width, uint32_t rows);
-void SpriteRowsSse2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                    uint32_t srcPitch, uint8_t transparent);
+                        uint32_t srcPitch, uint32_t width, uint32_t rows);
+void SpriteRowsSse2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                    uint8_t transparent);
 // RowTransferAvx2.cpp
-void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                  uint32_t width, uint32_t rows);
+void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                  uint32_t rows);
 void CopyPairedRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                    uint32_t srcPitch, uint32_t width, uint32_t rows);
-void SpriteRowsAvx2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                    uint32_t srcPitch, uint8_t transparent);
+                        uint32_t srcPitch, uint32_t width, uint32_t rows);
+void SpriteRowsAvx2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                    uint8_t transparent);
 // RowTransferAvx512.cpp
-void CopyRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                    uint32_t width, uint32_t rows);
+void CopyRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                    uint32_t rows);
 void CopyPairedRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                    uint32_t srcPitch, uint32_t width, uint32_t rows);
-void SpriteRowsAvx512(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                      uint32_t srcPitch, uint8_t transparent);
+                          uint32_t srcPitch, uint32_t width, uint32_t rows);
+void SpriteRowsAvx512(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                      uint8_t transparent);
 #endif
 
 }  // namespace Video13h::RowTransfer::Kernels

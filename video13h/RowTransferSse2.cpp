@@ -49,8 +49,8 @@ inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t width) {
 
 }  // namespace
 
-void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                  uint32_t width, uint32_t rows) {
+void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                  uint32_t rows) {
   for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopyRow(dst, src, width);
 }
 
@@ -62,8 +62,8 @@ void CopyPairedRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, co
   }
 }
 
-void SpriteRowsSse2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows,
-                    uint32_t srcPitch, uint8_t transparent) {
+void SpriteRowsSse2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                    uint8_t transparent) {
   const __m128i key = _mm_set1_epi8(static_cast<char>(transparent));
   const uint64_t keys = transparent * 0x0101010101010101ull;
   for (; rows != 0; --rows, dst += 320, src += srcPitch) {

@@ -53,9 +53,9 @@ void PowerOnHeadless() {
   static bool powered = false;
   if (powered) return;
   powered = true;
-  for (const char* name : {"VBEBENCH_FRAMES", "VBEBENCH_CLOCK", "VBEBENCH_HEAP", "VBEBENCH_DOS_MEMORY",
-                           "VBEBENCH_VBE", "VBEBENCH_VBE_GRANULARITY", "VBEBENCH_DPMI_REFUSE",
-                           "VBEBENCH_SCREENSHOT", "VBEBENCH_TRACE"}) {
+  for (const char* name :
+       {"VBEBENCH_FRAMES", "VBEBENCH_CLOCK", "VBEBENCH_HEAP", "VBEBENCH_DOS_MEMORY", "VBEBENCH_VBE",
+        "VBEBENCH_VBE_GRANULARITY", "VBEBENCH_DPMI_REFUSE", "VBEBENCH_SCREENSHOT", "VBEBENCH_TRACE"}) {
     ::unsetenv(name);
   }
   ::setenv("VBEBENCH_DISPLAY", "none", 1);

@@ -71,7 +71,9 @@ struct Peer {
   }
 };
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
 
 double RunFrames(Peer& peer, int64_t frames) {
   const auto start = Clock::now();

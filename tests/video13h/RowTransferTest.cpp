@@ -189,8 +189,7 @@ TEST_P(RowTransferTest, EveryWidthAndAlignmentMatchesTheLiteralRows) {
           }
           std::memcpy(actual.data(), dest.data(), DestSize);
           ASSERT_EQ(expected, actual) << (sprite ? "SpriteRows" : "BlockRows") << " width " << width
-                                      << ", destination at +" << destAlign << ", source at +"
-                                      << sourceAlign;
+                                      << ", destination at +" << destAlign << ", source at +" << sourceAlign;
         }
       }
     }
