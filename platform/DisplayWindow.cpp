@@ -26,7 +26,7 @@ void Close() {
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
-  if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoUp) SDL_Quit();
   videoUp = false;
 }
 
