@@ -8,6 +8,8 @@
 //   (d) the memcpy bound: the same byte counts copied with memcpy.
 // It first checks that (a), (b) and (c) leave identical pictures after 700
 // frames, then reports the median frames per second of each and the ratios.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -75,29 +77,50 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
-double RunFrames(Peer& peer, int64_t frames) {
-  const auto start = Clock::now();
-  for (int64_t i = 0; i < frames; ++i) peer.Frame();
-  return Seconds(start, Clock::now());
+// Seconds of this thread's processor time.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Wall-clock time by default; with --clock cpu, the thread's processor time,
+// which leaves out the time that other programs on the machine took.
+bool cpuClock = false;
+
+double RunFrames(Peer& peer, int64_t frames) {
+  const auto start = Clock::now();
+  const double startCpu = cpuClock ? ThreadSeconds() : 0;
+  for (int64_t i = 0; i < frames; ++i) peer.Frame();
+  return cpuClock ? ThreadSeconds() - startCpu : Seconds(start, Clock::now());
+}
+
+// "model name (family F, model M), N logical processors", from /proc/cpuinfo.
 std::string ProcessorLine() {
   std::ifstream cpuinfo("/proc/cpuinfo");
-  std::string line;
+  std::string line, model = "unknown processor", family, number;
+  int processors = 0;
+  const auto value = [&line] {
+    const auto colon = line.find(':');
+    return colon == std::string::npos ? std::string() : line.substr(colon + 2);
+  };
   while (std::getline(cpuinfo, line)) {
-    if (line.rfind("model name", 0) == 0) {
-      const auto colon = line.find(':');
-      return colon == std::string::npos ? line : line.substr(colon + 2);
-    }
+    if (line.rfind("processor", 0) == 0) ++processors;
+    if (processors > 1) continue;
+    if (line.rfind("model name", 0) == 0) model = value();
+    if (line.rfind("cpu family", 0) == 0) family = value();
+    if (line.rfind("model\t", 0) == 0) number = value();
   }
-  return "unknown processor";
+  return model + " (family " + family + ", model " + number + "), " + std::to_string(processors) +
+         " logical processors";
 }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vbebench-peers [--repetitions N] [--seconds S] [--variant NAME]\n"
+               "usage: vbebench-peers [--repetitions N] [--seconds S] [--variant NAME] [--clock wall|cpu]\n"
                "  N repetitions (default 11) of about S seconds (default 0.2) per peer;\n"
-               "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw)\n");
+               "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw);\n"
+               "  the clock that times the frames (default wall)\n");
   return 64;
 }
 
@@ -127,6 +150,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vbebench-peers: this processor cannot run %s\n", value.c_str());
         return 1;
       }
+    } else if (arg == "--clock" && (value == "wall" || value == "cpu")) {
+      cpuClock = value == "cpu";
     } else {
       return Usage();
     }
@@ -174,8 +199,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("vbebench-peers: %d repetitions, interleaved, about %.2f s per peer each\n", repetitions,
-              secondsPerRun);
+  std::printf("vbebench-peers: %d repetitions, interleaved, about %.2f s per peer each, %s time\n",
+              repetitions, secondsPerRun, cpuClock ? "thread processor" : "wall-clock");
   std::printf("processor: %s; row transfer: %s\n", ProcessorLine().c_str(),
               std::string(RowTransfer::Name(RowTransfer::Selected())).c_str());
   std::printf("%-58s %12s %10s %10s\n", "peer", "frames/s", "x colour", "x memcpy");
