@@ -117,7 +117,9 @@ std::string ProcessorLine() {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vbebench-peers [--repetitions N] [--seconds S] [--variant NAME] [--clock wall|cpu]\n"
+               "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME]\n"
+               "                      [--clock wall|cpu]\n"
+               "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
                "  N repetitions (default 11) of about S seconds (default 0.2) per peer;\n"
                "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw);\n"
                "  the clock that times the frames (default wall)\n");
@@ -130,8 +132,13 @@ int main(int argc, char** argv) {
   int repetitions = 11;
   double secondsPerRun = 0.2;
   RowTransfer::Variant variant = RowTransfer::Best();
+  bool checkOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--check") {
+      checkOnly = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
     if (arg == "--repetitions") {
@@ -186,6 +193,20 @@ int main(int argc, char** argv) {
   const bool sameB = shownA == shownB;
   const bool sameC = shownA == sdlKey.Shown;
   const bool sameRle = shownA == sdlRle.Shown;
+  // A blank picture would match trivially.
+  const bool drawn = std::any_of(shownA.begin(), shownA.end(), [&](uint8_t b) { return b != shownA[0]; });
+  const bool same = sameB && sameC && sameRle && drawn;
+  const auto pictureLine = [&] {
+    std::printf("pictures after %d frames: literal %s, SDL colour key %s, SDL RLE %s%s\n", CheckFrames,
+                sameB ? "identical" : "DIFFERENT", sameC ? "identical" : "DIFFERENT",
+                sameRle ? "identical" : "DIFFERENT", drawn ? "" : ", but the frame loop's picture is blank");
+  };
+  if (checkOnly) {
+    pictureLine();
+    SdlPeer::Stop(sdlKey);
+    SdlPeer::Stop(sdlRle);
+    return same ? 0 : 1;
+  }
   RunFrames(peers[4], CheckFrames);
 
   // Frames per repetition: about secondsPerRun each, from a short trial.
@@ -213,14 +234,12 @@ int main(int argc, char** argv) {
     std::printf("%-58s %12.0f %10.2f %10.2f   (%.0f..%.0f)\n", peer.Name.c_str(), m, m / key, m / memcpyBound,
                 r.front(), r.back());
   }
-  std::printf("pictures after %d frames: literal %s, SDL colour key %s, SDL RLE %s\n", CheckFrames,
-              sameB ? "identical" : "DIFFERENT", sameC ? "identical" : "DIFFERENT",
-              sameRle ? "identical" : "DIFFERENT");
+  pictureLine();
   const double a = peers[0].Median();
   std::printf("frame loop: %.2f x SDL colour key, %.2f x SDL RLE, %.2f x memcpy bound\n", a / key,
               a / peers[3].Median(), a / memcpyBound);
   std::fflush(stdout);
   SdlPeer::Stop(sdlKey);
   SdlPeer::Stop(sdlRle);
-  return sameB && sameC && sameRle ? 0 : 1;
+  return same ? 0 : 1;
 }
