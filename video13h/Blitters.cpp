@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "video13h/RowTransfer.h"
 #include "video13h/Video13h.h"
 
@@ -34,7 +36,7 @@ uint8_t* Destination(int16_t x, int16_t y, const Visible& part) {
 }
 
 const uint8_t* Source(const Sprite& sprite, const Visible& part) {
-  return sprite.Pixels + part.Top * int32_t{sprite.Width} + part.Left;
+  return sprite.Pixels + static_cast<std::size_t>(part.Top) * sprite.Width + static_cast<std::size_t>(part.Left);
 }
 
 }  // namespace

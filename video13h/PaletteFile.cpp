@@ -12,8 +12,9 @@ constexpr uint16_t DacData = 0x3C9;
 
 void LoadPalette(std::string_view fileName, Palette& palette) {
   using Platform::IoCheck;
+  const std::string_view name = fileName.substr(0, 255);  // a text holds at most 255 characters
   Platform::DosFile file;
-  Platform::FileOpen(file, fileName, IoCheck::Tested);
+  Platform::FileOpen(file, name, IoCheck::Tested);
   // The file holds red, green and blue of each colour in turn; the palette
   // keeps them in three planes. A failure is looked at once, after all reads.
   for (int i = 0; i < 256; ++i) {
@@ -22,7 +23,7 @@ void LoadPalette(std::string_view fileName, Palette& palette) {
     Platform::FileRead(file, &palette[512 + i], 1, IoCheck::Tested);
   }
   if (Platform::IoResult() != 0) {
-    SystemError("Error occurred when trying to load \"" + std::string(fileName.substr(0, 255)) + "\".");
+    SystemError("Error occurred when trying to load \"" + std::string(name) + "\".");
   }
   Platform::FileClose(file, IoCheck::Tested);
   Platform::IoResult();
