@@ -74,6 +74,11 @@ void FirstSpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t 
   spriteRows(dst, src, width, rows, srcPitch, transparent);
 }
 
+// The choice is made when the program starts; the pointers above are constant
+// initialised, so this runs after them whatever the order of start-up. A
+// transfer made earlier still finds the choice made by its First function.
+[[maybe_unused]] const bool chosenAtStart = (Choose(), true);
+
 }  // namespace
 
 void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch) {

@@ -34,7 +34,7 @@ void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const 
                     uint32_t srcPitch, uint32_t width, uint32_t rows);
 
 // The processor-specific versions. The best one that the processor supports
-// is chosen at the first transfer; tests and benchmarks may choose another.
+// is chosen when the program starts; tests and benchmarks may choose another.
 enum class Variant : uint8_t {
   Portable,  // plain C++: word-wide moves and tests, any processor
   Sse2,      // 16-byte moves, compare-and-blend (every x86-64)
