@@ -39,15 +39,40 @@ void EndBySignal(int signal) {
   errno = savedErrno;
 }
 
-enum class Keep { Nothing, Ignored, AnyHandler };
+// What each crash signal did before: a sanitizer's report, or the default.
+struct sigaction beforeCrash[NSIG]{};
+
+// A fault (or a crash signal sent from outside): the terminal is put back
+// first, then the signal goes on to what handled it before, so a sanitizer
+// still reports it and the default still ends the program. A real fault
+// happens again when this handler returns and meets the earlier handler; a
+// sent signal is sent again.
+void EndByFault(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  TerminalRestore();
+  sigaction(signal, &beforeCrash[signal], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(signal);
+  errno = savedErrno;
+}
+
+void InstallCrash(int signal) {
+  if (signal <= 0 || signal >= NSIG || sigaction(signal, nullptr, &beforeCrash[signal]) != 0) return;
+  struct sigaction action {};
+  action.sa_sigaction = EndByFault;
+  sigemptyset(&action.sa_mask);
+  // A sanitizer's handler may run on an alternate stack; so does this one when
+  // there is one, for a fault of a stack that overflowed.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigaction(signal, &action, nullptr);
+}
+
+enum class Keep { Nothing, Ignored };
 
 void Install(int signal, void (*handler)(int), Keep keep) {
   struct sigaction previous {};
   if (sigaction(signal, nullptr, &previous) != 0) return;
-  const bool byDefault = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL;
   const bool ignored = (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN;
   if (keep == Keep::Ignored && ignored) return;
-  if (keep == Keep::AnyHandler && !byDefault) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -86,7 +111,7 @@ void SignalsInstall() {
   Install(SIGQUIT, BreakBySignal, Keep::Ignored);
   Install(SIGTERM, EndBySignal, Keep::Ignored);
   Install(SIGHUP, EndBySignal, Keep::Ignored);
-  for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Install(crash, EndBySignal, Keep::AnyHandler);
+  for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) InstallCrash(crash);
   signal(SIGPIPE, SIG_IGN);
 }
 

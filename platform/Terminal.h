@@ -19,8 +19,9 @@ void TerminalRestore();
 // from a terminal left as it is) make the break request; SIGTERM, SIGHUP and
 // the crash signals restore the terminal and then end the program as the
 // signal does; SIGPIPE is ignored, so a console write to a closed output just
-// fails. A signal that the parent set to be ignored (nohup) stays ignored, and
-// a crash handler that is already installed (a sanitizer's) stays in place.
+// fails. A signal that the parent set to be ignored (nohup) stays ignored. A
+// crash handler that is already installed (a sanitizer's) runs after the
+// terminal has been restored.
 void SignalsInstall();
 
 // Starts the keyboard's reader of fd: a background thread that feeds every

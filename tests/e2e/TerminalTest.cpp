@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <ostream>
 #include <functional>
 #include <map>
 #include <string>
@@ -36,7 +38,10 @@ class OnATerminal : public testing::Test {
     if (slave_ >= 0) close(slave_);
   }
 
-  void Start(const std::map<std::string, std::string>& env = {}) {
+  // Starts vbebench on the terminal. With closedOutput, standard output is
+  // instead a pipe whose reading end is closed before the program starts, so
+  // every write to it fails (EPIPE, and SIGPIPE unless it is ignored).
+  void Start(const std::map<std::string, std::string>& env = {}, bool closedOutput = false) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master_, 0);
     ASSERT_EQ(grantpt(master_), 0);
@@ -60,12 +65,22 @@ class OnATerminal : public testing::Test {
     std::string program = VBEBENCH_EXE;
     char* argv[] = {program.data(), nullptr};
 
+    int output[2] = {-1, -1};
+    if (closedOutput) {
+      ASSERT_EQ(pipe(output), 0);
+      close(output[0]);
+    }
+
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
       setsid();
       ioctl(slave_, TIOCSCTTY, 0);
       for (int fd = 0; fd < 3; ++fd) dup2(slave_, fd);
+      if (closedOutput) {
+        dup2(output[1], 1);
+        close(output[1]);
+      }
       close(slave_);
       close(master_);
       for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(s, SIG_DFL);
@@ -76,6 +91,7 @@ class OnATerminal : public testing::Test {
       execve(program.c_str(), argv, envp.data());
       _exit(127);
     }
+    if (closedOutput) close(output[1]);
   }
 
   void Drain() {
@@ -201,5 +217,92 @@ TEST_F(OnATerminal, AScriptLeavesTheTerminalAloneAndCtrlCThereIsTheBreak) {
   ExpectRestored();
   EXPECT_NE(out_.find("^C\r\n"), std::string::npos) << out_;
 }
+
+// Every other way out of the program, one row each. Each run starts on the
+// terminal (unless said otherwise), is ended the row's way, and must leave the
+// terminal exactly as it found it.
+//
+// Ways that cannot be reached from outside the program, and so are not here:
+// run-time error 103 (a fatal file operation on a file that is not open: the
+// loaders make fatal calls only on a file they opened), 204 (a release of a
+// block that is not held: every release gives back what was taken) and the
+// heap imbalance (exit code 2: the run releases all it allocated). The
+// runtime's own tests end the program those ways in-process.
+enum class Then { Nothing, Key, Signal };
+
+struct WayOut {
+  const char* Name;
+  std::map<std::string, std::string> Env;
+  std::function<void(const std::filesystem::path&)> Scene;  // a change to the scene, or none
+  Then Action = Then::Nothing;
+  int Signal = 0;
+  bool ClosedOutput = false;  // standard output a pipe that nobody reads
+  int Code = 0;
+  const char* Line = nullptr;  // a line the terminal shows, when there is one to look for
+  bool Fault = false;          // a sanitizer, when built in, may report it instead
+};
+
+std::ostream& operator<<(std::ostream& out, const WayOut& way) { return out << way.Name; }
+
+void RemoveFrame1(const std::filesystem::path& dir) { std::filesystem::remove(dir / "GFX" / "QUILX1-1.CLB"); }
+
+void ShortFrame1(const std::filesystem::path& dir) {
+  E2e::WriteFile(dir / "GFX" / "QUILX1-1.CLB", std::string(100, '\x07') + "DIMS:0 0 33 37");
+}
+
+const WayOut WaysOut[] = {
+    {"Video13hSystemError", {}, RemoveFrame1, Then::Nothing, 0, false, 1,
+     "Video13hSystemError at: Error occurred when trying to load \".\\GFX\\QUILX1-1.CLB\"."},
+    {"Video100hSystemError", {{"VBEBENCH_DOS_MEMORY", "0"}}, nullptr, Then::Nothing, 0, false, 1,
+     "No conventional memory for the VBE information block!"},
+    {"NoVbe", {{"VBEBENCH_VBE", "absent"}}, nullptr, Then::Nothing, 0, false, 1,
+     "Please install VBE VESA-driver and run again."},
+    {"RefusedDpmiCall", {{"VBEBENCH_DPMI_REFUSE", "4F02:8021"}}, nullptr, Then::Nothing, 0, false, 0,
+     "invalid value for numeric or flag parameter"},
+    {"RunTimeError100", {}, ShortFrame1, Then::Nothing, 0, false, 100, "Runtime error 100 at 0000:0000."},
+    {"RunTimeError200", {{"VBEBENCH_CLOCK", "10:00:00.00,10:00:00.00"}}, nullptr, Then::Key, 0, false, 200,
+     "Runtime error 200 at 0000:0000."},
+    {"BreakBySigint", {}, nullptr, Then::Signal, SIGINT, false, 255, "^C"},
+    {"BreakBySigquit", {}, nullptr, Then::Signal, SIGQUIT, false, 255, "^C"},
+    {"FaultSigsegv", {}, nullptr, Then::Signal, SIGSEGV, false, 128 + SIGSEGV, nullptr, true},
+    {"FaultSigabrt", {}, nullptr, Then::Signal, SIGABRT, false, 128 + SIGABRT, nullptr, true},
+    {"SettingRefusedBeforeTheSwitch", {{"VBEBENCH_FRAMES", "0"}}, nullptr, Then::Nothing, 0, false, 64,
+     "vbebench: VBEBENCH_FRAMES: expected a whole number of at least 1, got \"0\""},
+    {"ClosedOutputKey", {}, nullptr, Then::Key, 0, true, 0},
+    {"ClosedOutputSystemError", {}, RemoveFrame1, Then::Nothing, 0, true, 1},
+    {"ClosedOutputRunTimeError", {{"VBEBENCH_HEAP", "1000"}}, nullptr, Then::Nothing, 0, true, 203},
+    {"ClosedOutputBreak", {}, nullptr, Then::Signal, SIGINT, true, 255},
+    {"ClosedOutputTerm", {}, nullptr, Then::Signal, SIGTERM, true, 128 + SIGTERM},
+};
+
+class EveryWayOut : public OnATerminal, public testing::WithParamInterface<WayOut> {};
+
+TEST_P(EveryWayOut, PutsTheTerminalBack) {
+  const WayOut& way = GetParam();
+  if (way.Scene) way.Scene(scene_.Path());
+  Start(way.Env, way.ClosedOutput);
+  if (way.Action != Then::Nothing) {
+    ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
+    if (way.Action == Then::Key) {
+      LetItRun();
+      Type("x");
+    } else {
+      kill(pid_, way.Signal);
+    }
+  }
+  const int code = Finish();
+  ExpectRestored();
+  if (way.Fault && code == 1 && out_.find("Sanitizer") != std::string::npos) return;  // a sanitizer's report
+  EXPECT_EQ(code, way.Code) << out_;
+  if (way.Line != nullptr) {
+    EXPECT_NE(out_.find(std::string(way.Line) + "\r\n"), std::string::npos) << out_;
+  }
+  if (way.ClosedOutput) {
+    EXPECT_EQ(out_, "") << "the output went nowhere, and the keys are not echoed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnATerminal, EveryWayOut, testing::ValuesIn(WaysOut),
+                         [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.Name); });
 
 }  // namespace
