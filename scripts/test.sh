@@ -12,4 +12,4 @@ for preset in default sanitize; do
   ctest --preset "$preset" -j2
 done
 echo "== fuzz targets"
-scripts/fuzz.sh "${VBEBENCH_FUZZ_SECONDS:-5}"
+scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
