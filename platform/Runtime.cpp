@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstddef>
 #include <unordered_map>
 
 #include "platform/Console.h"
@@ -28,7 +29,12 @@ constexpr uint8_t FreshBlockByte = 0xA5;
 bool testMode = false;
 uint32_t heapSize = 0;
 uint32_t heapHeld = 0;
-std::unordered_map<void*, uint16_t> heapBlocks;
+// The blocks held, by address. Never destroyed, so that blocks a program
+// still holds when it ends stay reachable rather than look leaked.
+std::unordered_map<void*, uint16_t>& heapBlocks = *new std::unordered_map<void*, uint16_t>;
+
+// Blocks start on a cache line, as the blitters and the flip like them.
+constexpr std::size_t BlockAlignment = 64;
 
 void ReleaseAllBlocks() {
   for (auto& [block, size] : heapBlocks) std::free(block);
@@ -65,7 +71,8 @@ void Devices::RuntimePowerOn(bool test) {
 void* HeapAlloc(uint16_t size) {
   if (size == 0) return nullptr;
   if (size > heapSize - heapHeld) RunError(HeapOverflow);
-  void* block = std::malloc(size);
+  const std::size_t rounded = (std::size_t{size} + BlockAlignment - 1) / BlockAlignment * BlockAlignment;
+  void* block = std::aligned_alloc(BlockAlignment, rounded);
   if (block == nullptr) RunError(HeapOverflow);
   std::memset(block, FreshBlockByte, size);
   heapBlocks.emplace(block, size);
