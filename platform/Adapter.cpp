@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "platform/Devices.h"
 #include "platform/Trace.h"
@@ -18,7 +17,8 @@ constexpr uint16_t DacDataPort = 0x3C9;
 
 // Video memory with a window's length of slack behind it, so that a window
 // placed near the end never reaches past the buffer. The slack is not shown.
-std::vector<uint8_t> videoMemory(VideoMemorySize + WindowSize);
+// On a cache line, as the flip's wide moves like it.
+alignas(64) std::array<uint8_t, VideoMemorySize + WindowSize> videoMemory{};
 uint32_t windowPosition = 0;
 uint16_t mode = 3;
 
@@ -32,7 +32,7 @@ uint8_t dacComponent = 0;
 }  // namespace
 
 void Devices::AdapterPowerOn() {
-  videoMemory.assign(VideoMemorySize + WindowSize, 0);
+  videoMemory.fill(0);
   windowPosition = 0;
   mode = 3;
   dac.fill(DacColour{0, 0, 0});

@@ -58,11 +58,11 @@ void CloseVirtualPage(VirtualPage& page) {
 namespace {
 
 // Sets up quadrant q for a blit: its page, its share of the clip window.
-// Returns whether the window reaches the quadrant at all.
+// The share was clamped to the page when it was made, so it is assigned
+// as it stands. Returns whether the window reaches the quadrant at all.
 inline bool EnterQuadrant(uint16_t q) {
-  const Video13h::ClipRect& share = QuadrantClip[q];
   Video13h::ActivePage = ActiveVirtualPage.Quadrants[q];
-  Video13h::SetClipWindow(share.X1, share.Y1, share.X2, share.Y2);
+  Video13h::ClipWindow = QuadrantClip[q];
   return quadrantReached[q];
 }
 
