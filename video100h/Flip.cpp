@@ -2,7 +2,6 @@
 
 #include "platform/Platform.h"
 #include "video100h/Video100h.h"
-#include "video13h/RowTransfer.h"
 
 namespace Video100h {
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+// The row transfers behind the blitters, which the flip of the virtual page
+// copies with too.
+#include "video13h/RowTransfer.h"
+
 namespace Video13h {
 
 constexpr int PageWidth = 320;
