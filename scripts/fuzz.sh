@@ -5,7 +5,7 @@
 # Targets: LoadSprite LoadPalette TextToInt Settings. Each starts from its seed
 # corpus in tests/fuzz/corpus/<target> (and its dictionary tests/fuzz/<target>.dict
 # when there is one); new inputs go to BUILD/corpus/<target>, findings to
-# BUILD/findings. BUILD is build/fuzz, or $VBEBENCH_FUZZ_BUILD.
+# BUILD/findings. BUILD is build/fuzz, or $FUZZ_BUILD.
 # Prints one line per target with its executions; fails on a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,10 +14,10 @@ seconds=${1:-10}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(LoadSprite LoadPalette TextToInt Settings)
-out=${VBEBENCH_FUZZ_BUILD:-build/fuzz}
+out=${FUZZ_BUILD:-build/fuzz}
 case "$out" in /*) ;; *) out="$root/$out" ;; esac
 cmake --preset fuzz -B "$out" >/dev/null
-cmake --build "$out" -j2 >/dev/null
+cmake --build "$out" -j2 >"$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
 mkdir -p "$out/findings"
 status=0
 for target in "${targets[@]}"; do
