@@ -2,91 +2,22 @@
 
 #include <cstring>
 
+#include "common/LiteralBlit.h"
+
 namespace LiteralPeer {
 
 namespace {
 
-struct Clip {
-  int16_t X1, X2, Y1, Y2;
-};
-constexpr Clip WholeQuadrant{0, 319, 0, 199};
-
-struct Image {
-  uint16_t Width, Height;
-  const uint8_t* Pixels;
-};
-
-void BlockRow(uint8_t* d, const uint8_t* s, int32_t v) {
-  for (int32_t n = v / 4; n != 0; --n, d += 4, s += 4) {
-    uint32_t group;
-    std::memcpy(&group, s, 4);
-    std::memcpy(d, &group, 4);
-  }
-  uint16_t half;
-  switch (v % 4) {
-    case 1:
-      d[0] = s[0];
-      break;
-    case 2:
-      std::memcpy(&half, s, 2);
-      std::memcpy(d, &half, 2);
-      break;
-    case 3:
-      std::memcpy(&half, s, 2);
-      std::memcpy(d, &half, 2);
-      d[2] = s[2];
-      break;
-    default:
-      break;
-  }
-}
-
-void SpriteRow(uint8_t* d, const uint8_t* s, int32_t v, uint8_t transparent) {
-  for (int32_t n = v / 2; n != 0; --n, d += 2, s += 2) {
-    uint16_t pair;
-    std::memcpy(&pair, s, 2);
-    const auto left = static_cast<uint8_t>(pair & 0xFF);
-    const auto right = static_cast<uint8_t>(pair >> 8);
-    if (left != transparent) d[0] = left;
-    if (right != transparent) d[1] = right;
-  }
-  if (v % 2 != 0 && s[0] != transparent) d[0] = s[0];
-}
-
-// One blit into one 320 x 200 page, clipped to clip.
-template <bool Transparent>
-void Blit(uint8_t* page, const Clip& clip, int16_t x, int16_t y, uint8_t transparent, const Image& image) {
-  const int32_t r = clip.X2 + 1;
-  const int32_t b = clip.Y2 + 1;
-  const int32_t l = x < clip.X1 ? clip.X1 - x : 0;
-  const int32_t t = y < clip.Y1 ? clip.Y1 - y : 0;
-  const int32_t c = x + int32_t{image.Width} > r ? x + int32_t{image.Width} - r : 0;
-  const int32_t bc = y + int32_t{image.Height} > b ? y + int32_t{image.Height} - b : 0;
-  const int32_t v = image.Width - l - c;
-  const int32_t h = image.Height - t - bc;
-  if (v <= 0 || h <= 0) return;
-  uint8_t* d = page + (y + t) * 320 + (x + l);
-  const uint8_t* s = image.Pixels + t * int32_t{image.Width};
-  for (int32_t row = 0; row < h; ++row) {
-    s += l;
-    if constexpr (Transparent) {
-      SpriteRow(d, s, v, transparent);
-    } else {
-      BlockRow(d, s, v);
-    }
-    d += 320;
-    s += v + c;
-  }
-}
+constexpr Video13h::ClipRect WholeQuadrant{0, 319, 0, 199};
 
 int16_t QuadrantX(int16_t x, int q) { return q == 0 || q == 2 ? x : static_cast<int16_t>(x - 320); }
 int16_t QuadrantY(int16_t y, int q) { return q < 2 ? y : static_cast<int16_t>(y - 200); }
 
 template <bool Transparent>
 void Draw(Machine& m, int16_t x, int16_t y, const BenchScene::Picture& p) {
-  const Image image{static_cast<uint16_t>(p.Width), static_cast<uint16_t>(p.Height), p.Pixels.data()};
   for (int q = 0; q < 4; ++q) {
-    Blit<Transparent>(m.Quadrants[q].get(), WholeQuadrant, QuadrantX(x, q), QuadrantY(y, q), 0, image);
+    Literal::Blit(m.Quadrants[q].get(), WholeQuadrant, QuadrantX(x, q), QuadrantY(y, q), static_cast<uint16_t>(p.Width),
+                  static_cast<uint16_t>(p.Height), p.Pixels.data(), Transparent, 0);
   }
 }
 

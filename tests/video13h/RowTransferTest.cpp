@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "common/LiteralBlit.h"
 #include "common/TestMachine.h"
 #include "video13h/RowTransfer.h"
 #include "video13h/Video13h.h"
@@ -23,79 +24,7 @@ using Video13h::Sprite;
 namespace RowTransfer = Video13h::RowTransfer;
 using RowTransfer::Variant;
 
-// ---- The literal algorithm ------------------------------------------------
-
-void LiteralBlockRow(uint8_t* d, const uint8_t* s, int32_t v) {
-  for (int32_t n = v / 4; n != 0; --n, d += 4, s += 4) {
-    uint32_t group;
-    std::memcpy(&group, s, 4);
-    std::memcpy(d, &group, 4);
-  }
-  uint16_t half;
-  switch (v % 4) {
-    case 1:
-      d[0] = s[0];
-      break;
-    case 2:
-      std::memcpy(&half, s, 2);
-      std::memcpy(d, &half, 2);
-      break;
-    case 3:
-      std::memcpy(&half, s, 2);
-      std::memcpy(d, &half, 2);
-      d[2] = s[2];
-      break;
-    default:
-      break;
-  }
-}
-
-void LiteralSpriteRow(uint8_t* d, const uint8_t* s, int32_t v, uint8_t transparent) {
-  for (int32_t n = v / 2; n != 0; --n, d += 2, s += 2) {
-    uint16_t pair;
-    std::memcpy(&pair, s, 2);
-    const auto left = static_cast<uint8_t>(pair & 0xFF);
-    const auto right = static_cast<uint8_t>(pair >> 8);
-    if (left != transparent) d[0] = left;
-    if (right != transparent) d[1] = right;
-  }
-  if (v % 2 != 0 && s[0] != transparent) d[0] = s[0];
-}
-
-// The clipping of the blitters: the cuts, the visible size, the start.
-struct Clipped {
-  bool Visible;
-  int32_t DestOffset, SourceOffset, Width, Height, Pitch;
-};
-
-Clipped LiteralClip(int16_t x, int16_t y, const Sprite& sprite, const ClipRect& clip) {
-  const int32_t r = clip.X2 + 1;
-  const int32_t b = clip.Y2 + 1;
-  const int32_t l = x < clip.X1 ? clip.X1 - x : 0;
-  const int32_t t = y < clip.Y1 ? clip.Y1 - y : 0;
-  const int32_t c = x + int32_t{sprite.Width} > r ? x + int32_t{sprite.Width} - r : 0;
-  const int32_t d = y + int32_t{sprite.Height} > b ? y + int32_t{sprite.Height} - b : 0;
-  const int32_t v = sprite.Width - l - c;
-  const int32_t h = sprite.Height - t - d;
-  if (v <= 0 || h <= 0) return Clipped{false, 0, 0, 0, 0, 0};
-  return Clipped{true, (y + t) * 320 + (x + l), t * int32_t{sprite.Width} + l, v, h, sprite.Width};
-}
-
-// The blitters written literally, drawing into page.
-void LiteralDraw(PageBuffer& page, const ClipRect& clip, int16_t x, int16_t y, const Sprite& sprite,
-                 bool transparentMode, uint8_t transparent) {
-  const Clipped part = LiteralClip(x, y, sprite, clip);
-  if (!part.Visible) return;
-  uint8_t* d = page.data() + part.DestOffset;
-  const uint8_t* s = sprite.Pixels + part.SourceOffset;
-  for (int32_t row = 0; row < part.Height; ++row, d += 320, s += part.Pitch) {
-    if (transparentMode) {
-      LiteralSpriteRow(d, s, part.Width, transparent);
-    } else {
-      LiteralBlockRow(d, s, part.Width);
-    }
-  }
-}
+// The literal algorithm is the reference (common/LiteralBlit.h).
 
 // ---- Test material ----------------------------------------------------------
 
@@ -177,9 +106,9 @@ TEST_P(RowTransferTest, EveryWidthAndAlignmentMatchesTheLiteralRows) {
             uint8_t* d = expected.data() + 64 + row * 320;
             const uint8_t* s = source.data() + row * pitch;
             if (sprite) {
-              LiteralSpriteRow(d, s, static_cast<int32_t>(width), transparent);
+              Literal::SpriteRow(d, s, static_cast<int32_t>(width), transparent);
             } else {
-              LiteralBlockRow(d, s, static_cast<int32_t>(width));
+              Literal::BlockRow(d, s, static_cast<int32_t>(width));
             }
           }
           if (sprite) {
@@ -225,7 +154,7 @@ TEST_P(RowTransferTest, BlittersMatchTheLiteralAlgorithmOnRandomScenes) {
     FillRandom(rng, page->data(), Video13h::PageBytes);
     *expected = *page;
     const bool transparentMode = round % 3 != 0;
-    LiteralDraw(*expected, clip, x, y, sprite, transparentMode, transparent);
+    Literal::Blit(expected->data(), clip, x, y, sprite.Width, sprite.Height, sprite.Pixels, transparentMode, transparent);
 
     Video13h::ActivePage = page.get();
     Video13h::ClipWindow = clip;
