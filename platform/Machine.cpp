@@ -1,5 +1,6 @@
 #include "platform/Machine.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -62,6 +63,8 @@ void Boot() {
   Settings settings;
   const std::string refusal = ParseSettings(environment, settings);
   if (!refusal.empty()) {
+    // A closed standard error must not turn the refusal into a SIGPIPE death.
+    std::signal(SIGPIPE, SIG_IGN);
     std::fprintf(stderr, "%s\n", refusal.c_str());
     std::exit(64);
   }
