@@ -33,16 +33,29 @@ void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcP
 void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
                     uint32_t srcPitch, uint32_t width, uint32_t rows);
 
-// The processor-specific versions. The best one that the processor supports
-// is chosen when the program starts; tests and benchmarks may choose another.
+// The processor-specific versions, one kernel table each. The program
+// chooses one when it starts (the best that the processor runs, unless told
+// otherwise); until then the transfers are the portable ones. Tests and
+// benchmarks may choose another.
 enum class Variant : uint8_t {
   Portable,  // plain C++: word-wide moves and tests, any processor
   Sse2,      // 16-byte moves, compare-and-blend (every x86-64)
   Avx2,      // 32-byte moves, compare-and-blend
   Avx512,    // 64-byte moves, masked byte stores (AVX-512BW)
+  Neon,      // 16-byte moves, compare-and-blend (every AArch64)
+  Sve,       // moves of the processor's vector length, masked byte stores
+  Sve2,      // as Sve, for processors with SVE2
 };
+// The variants of this build's processor family, from the slowest to the
+// fastest.
+#if defined(__x86_64__) || defined(__i386__)
 constexpr std::array<Variant, 4> AllVariants{Variant::Portable, Variant::Sse2, Variant::Avx2,
                                              Variant::Avx512};
+#elif defined(__aarch64__)
+constexpr std::array<Variant, 4> AllVariants{Variant::Portable, Variant::Neon, Variant::Sve, Variant::Sve2};
+#else
+constexpr std::array<Variant, 1> AllVariants{Variant::Portable};
+#endif
 
 std::string_view Name(Variant variant);
 // Whether this processor (and this build) can run the variant.
@@ -52,7 +65,7 @@ Variant Best();
 // Makes the transfers use variant; false, changing nothing, when it is not
 // supported.
 bool Select(Variant variant);
-// The variant in use (choosing the best one first if none is chosen yet).
+// The variant in use.
 Variant Selected();
 
 }  // namespace Video13h::RowTransfer

@@ -1,10 +1,25 @@
-// The row transfers' processor-specific kernels, one file each; only
-// RowTransfer.cpp calls them, after checking that the processor has them.
+// The row transfers' kernel tables: one per variant, each made of the same
+// three row loops (RowTransferLoops.inc) over that variant's one-row moves.
+// Only RowTransfer.cpp chooses among them, after checking that the processor
+// runs the variant.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
 namespace Video13h::RowTransfer::Kernels {
+
+using CopyFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+                        uint32_t width, uint32_t rows);
+using PairFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
+                        uint32_t srcPitch, uint32_t width, uint32_t rows);
+using SpriteFn = void (*)(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
+                          uint8_t transparent);
+
+struct Table {
+  CopyFn CopyRows;
+  PairFn CopyPairedRows;
+  SpriteFn SpriteRows;
+};
 
 // Copies n bytes, n below 16, in at most two overlapping moves of one width.
 inline void CopySmall(uint8_t* dst, const uint8_t* src, uint32_t n) {
@@ -57,56 +72,23 @@ inline void SpriteEight(uint8_t* dst, const uint8_t* src, uint64_t keys) {
 }
 
 // Transparent-keyed pixels, n below 16: eight at a time, then one by one.
-inline void SpriteSmall(uint8_t* dst, const uint8_t* src, uint32_t n, uint64_t keys) {
+inline void SpriteSmall(uint8_t* dst, const uint8_t* src, uint32_t n, uint8_t transparent) {
   uint32_t i = 0;
   if (n >= 8) {
-    SpriteEight(dst, src, keys);
+    SpriteEight(dst, src, transparent * 0x0101010101010101ull);
     i = 8;
   }
-  const auto key = static_cast<uint8_t>(keys);
   for (; i < n; ++i) {
-    if (src[i] != key) dst[i] = src[i];
+    if (src[i] != transparent) dst[i] = src[i];
   }
 }
 
-using CopyFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
-                        uint32_t width, uint32_t rows);
-using PairFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                        uint32_t srcPitch, uint32_t width, uint32_t rows);
-using SpriteFn = void (*)(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
-                          uint8_t transparent);
-
-// Plain C++ (RowTransfer.cpp).
-void CopyRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
-                      uint32_t rows);
-void CopyPairedRowsPortable(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                            uint32_t srcPitch, uint32_t width, uint32_t rows);
-void SpriteRowsPortable(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
-                        uint8_t transparent);
-
+// The variants written by hand: plain C++ for any processor
+// (RowTransfer.cpp), and SSE2, which Highway 1.0.3 has no target for
+// (RowTransferSse2.cpp).
+extern const Table Portable;
 #if defined(__x86_64__) || defined(__i386__)
-#define VBEBENCH_X86_KERNELS 1
-// RowTransferSse2.cpp
-void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
-                  uint32_t rows);
-void CopyPairedRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                        uint32_t srcPitch, uint32_t width, uint32_t rows);
-void SpriteRowsSse2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
-                    uint8_t transparent);
-// RowTransferAvx2.cpp
-void CopyRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
-                  uint32_t rows);
-void CopyPairedRowsAvx2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                        uint32_t srcPitch, uint32_t width, uint32_t rows);
-void SpriteRowsAvx2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
-                    uint8_t transparent);
-// RowTransferAvx512.cpp
-void CopyRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
-                    uint32_t rows);
-void CopyPairedRowsAvx512(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                          uint32_t srcPitch, uint32_t width, uint32_t rows);
-void SpriteRowsAvx512(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
-                      uint8_t transparent);
+extern const Table Sse2;
 #endif
 
 }  // namespace Video13h::RowTransfer::Kernels

@@ -1,12 +1,15 @@
 // The row transfers with 16-byte SSE2 moves: every x86-64 processor has them.
+// Written by hand because Highway 1.0.3's lowest x86 target needs SSSE3.
 #include "video13h/RowTransferKernels.h"
 
-#ifdef VBEBENCH_X86_KERNELS
+#if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
 
 namespace Video13h::RowTransfer::Kernels {
 
 namespace {
+
+namespace Sse2Moves {
 
 inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -47,31 +50,20 @@ inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t width) {
   if (i < width) Store(dst + width - 16, Load(src + width - 16));
 }
 
+inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t transparent) {
+  const __m128i key = _mm_set1_epi8(static_cast<char>(transparent));
+  uint32_t i = 0;
+  for (; i + 16 <= width; i += 16) Blend16(dst + i, src + i, key);
+  SpriteSmall(dst + i, src + i, width - i, transparent);
+}
+
+#include "video13h/RowTransferLoops.inc"
+
+}  // namespace Sse2Moves
+
 }  // namespace
 
-void CopyRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
-                  uint32_t rows) {
-  for (; rows != 0; --rows, dst += dstPitch, src += srcPitch) CopyRow(dst, src, width);
-}
-
-void CopyPairedRowsSse2(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                        uint32_t srcPitch, uint32_t width, uint32_t rows) {
-  for (; rows != 0; --rows, dst += dstPitch, left += srcPitch, right += srcPitch) {
-    CopyRow(dst, left, width);
-    CopyRow(dst + width, right, width);
-  }
-}
-
-void SpriteRowsSse2(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
-                    uint8_t transparent) {
-  const __m128i key = _mm_set1_epi8(static_cast<char>(transparent));
-  const uint64_t keys = transparent * 0x0101010101010101ull;
-  for (; rows != 0; --rows, dst += 320, src += srcPitch) {
-    uint32_t i = 0;
-    for (; i + 16 <= width; i += 16) Blend16(dst + i, src + i, key);
-    SpriteSmall(dst + i, src + i, width - i, keys);
-  }
-}
+const Table Sse2{&Sse2Moves::CopyRows, &Sse2Moves::CopyPairedRows, &Sse2Moves::SpriteRows};
 
 }  // namespace Video13h::RowTransfer::Kernels
 #endif

@@ -25,8 +25,11 @@ struct Page {
   ~Page() { Video13h::ActivePage = nullptr; }
 };
 
+// Variants by their place in RowTransfer::AllVariants.
+constexpr int LastVariant = static_cast<int>(RowTransfer::AllVariants.size()) - 1;
+
 bool UseVariant(benchmark::State& state) {
-  const auto variant = static_cast<RowTransfer::Variant>(state.range(0));
+  const auto variant = RowTransfer::AllVariants[static_cast<size_t>(state.range(0))];
   if (!RowTransfer::Select(variant)) {
     state.SkipWithError("not supported by this processor");
     return false;
@@ -70,7 +73,8 @@ void BM_DrawBlock(benchmark::State& state) {
   const int64_t bytes = clipped ? 219 * 50 : 320 * 100;
   state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_DrawBlock)->ArgNames({"variant", "clipped"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+BENCHMARK(BM_DrawBlock)->ArgNames({"variant", "clipped"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, LastVariant, 1), {0, 1}});
 
 // Ball frame 1 (34 x 38, colour 0 transparent): 0 at (101, 50), whole; 1 at
 // (303, 181), cut on the right and at the bottom to 17 x 19.
@@ -89,7 +93,8 @@ void BM_DrawSprite(benchmark::State& state) {
   const int64_t bytes = clipped ? 17 * 19 : 34 * 38;
   state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_DrawSprite)->ArgNames({"variant", "clipped"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
+BENCHMARK(BM_DrawSprite)->ArgNames({"variant", "clipped"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, LastVariant, 1), {0, 1}});
 
 // The transparent blitter as the sprite widens: a disc of the given width,
 // 38 rows, at (13, 40), with the variant chosen at start-up.

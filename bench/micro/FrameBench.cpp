@@ -29,24 +29,39 @@ void Scene(benchmark::State& state) {
   state.SetLabel(std::string(Video13h::RowTransfer::Name(Video13h::RowTransfer::Selected())));
 }
 
+constexpr int LastVariant = static_cast<int>(Video13h::RowTransfer::AllVariants.size()) - 1;
+
+// As Scene, with the row-transfer variant given by the benchmark's argument;
+// false (the benchmark skipped) when the processor lacks it.
+bool SceneWithVariant(benchmark::State& state) {
+  Scene(state);
+  const auto variant = Video13h::RowTransfer::AllVariants[static_cast<size_t>(state.range(0))];
+  if (!Video13h::RowTransfer::Select(variant)) {
+    state.SkipWithError("not supported by this processor");
+    return false;
+  }
+  state.SetLabel(std::string(Video13h::RowTransfer::Name(variant)));
+  return true;
+}
+
 // Benchmark::DrawFrame: 8 title blocks, 50 sprites, the flip, the key poll.
 void BM_Frame(benchmark::State& state) {
-  Scene(state);
+  if (!SceneWithVariant(state)) return;
   for (auto _ : state) benchmark::DoNotOptimize(Benchmark::DrawFrame());
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * (Benchmark::BytesPerFrame + 256000));
 }
-BENCHMARK(BM_Frame);
+BENCHMARK(BM_Frame)->ArgName("variant")->DenseRange(0, LastVariant);
 
 void BM_ShowVirtualPage(benchmark::State& state) {
-  Scene(state);
+  if (!SceneWithVariant(state)) return;
   for (auto _ : state) {
     Video100h::ShowVirtualPage(Benchmark::ScenePage);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * 256000);
 }
-BENCHMARK(BM_ShowVirtualPage);
+BENCHMARK(BM_ShowVirtualPage)->ArgName("variant")->DenseRange(0, LastVariant);
 
 // The emulated hardware in a frame: the flip's four bank switches (eight VBE
 // calls through the DPMI host) and the keyboard poll.
@@ -115,7 +130,7 @@ namespace {
 // sprites as DrawFrame draws them (without moving anything), and the same
 // byte counts copied with memcpy.
 void BM_FramePartBlocks(benchmark::State& state) {
-  Scene(state);
+  if (!SceneWithVariant(state)) return;
   for (auto _ : state) {
     for (int i = 1; i <= 4; ++i) {
       const Benchmark::TitleStrip& s = Benchmark::TitleStrips[i];
@@ -126,16 +141,10 @@ void BM_FramePartBlocks(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * 256000);
 }
-BENCHMARK(BM_FramePartBlocks);
+BENCHMARK(BM_FramePartBlocks)->ArgName("variant")->DenseRange(0, LastVariant);
 
 void BM_FramePartSprites(benchmark::State& state) {
-  Scene(state);
-  const auto variant = static_cast<Video13h::RowTransfer::Variant>(state.range(0));
-  if (!Video13h::RowTransfer::Select(variant)) {
-    state.SkipWithError("not supported by this processor");
-    return;
-  }
-  state.SetLabel(std::string(Video13h::RowTransfer::Name(variant)));
+  if (!SceneWithVariant(state)) return;
   for (auto _ : state) {
     for (int j = 1; j <= 50; ++j) {
       const Benchmark::MovingSprite& m = Benchmark::MovingSprites[j];
@@ -145,7 +154,7 @@ void BM_FramePartSprites(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * 50 * 34 * 38);
 }
-BENCHMARK(BM_FramePartSprites)->ArgName("variant")->DenseRange(0, 3);
+BENCHMARK(BM_FramePartSprites)->ArgName("variant")->DenseRange(0, LastVariant);
 
 struct CopyBuffers {
   std::vector<uint8_t> Page = std::vector<uint8_t>(256000, 1);

@@ -121,7 +121,8 @@ int Usage() {
                "                      [--clock wall|cpu]\n"
                "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
                "  N repetitions (default 11) of about S seconds (default 0.2) per peer;\n"
-               "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw);\n"
+               "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw on x86;\n"
+               "        portable, neon, sve, sve2 on ARM);\n"
                "  the clock that times the frames (default wall)\n");
   return 64;
 }
