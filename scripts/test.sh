@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal
-# build and once under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# each fuzz target for a few seconds.
+# build, once under AddressSanitizer and UndefinedBehaviorSanitizer, and once
+# in the 64-bit ARM cross build under qemu-user; then each fuzz target for a
+# few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-for preset in default sanitize; do
+for preset in default sanitize aarch64; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
