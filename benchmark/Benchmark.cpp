@@ -15,6 +15,19 @@ int32_t EndTime = 0;
 int32_t FrameCount = 0;
 uint32_t RandomState = 0;
 
+void Reset() {
+  TitleImages = {};
+  SpriteFrames = {};
+  TitleStrips = {};
+  MovingSprites = {};
+  ScenePalette.fill(0);
+  ScenePage = Video100h::VirtualPage{};
+  StartTime = 0;
+  EndTime = 0;
+  FrameCount = 0;
+  RandomState = 0;
+}
+
 namespace {
 
 constexpr uint8_t Transparent = 0;

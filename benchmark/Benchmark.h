@@ -44,6 +44,9 @@ extern int32_t EndTime;
 extern int32_t FrameCount;
 extern uint32_t RandomState;
 
+// Puts the module's globals back to their values at program start.
+void Reset();
+
 uint16_t RandomBelow(uint16_t n);
 void InitScene();
 void CloseScene();

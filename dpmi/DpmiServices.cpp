@@ -39,6 +39,8 @@ constexpr std::array<std::pair<uint16_t, const char*>, 21> ErrorTexts{{
 
 }  // namespace
 
+void Reset() { LastDpmiError = 0; }
+
 void ClearRegisters(RealModeRegisters& regs) { std::memset(&regs, 0, sizeof regs); }
 
 bool RealModeInterrupt(uint8_t intNo, RealModeRegisters& regs) {

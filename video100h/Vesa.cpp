@@ -5,14 +5,6 @@
 
 namespace Video100h {
 
-uint16_t VesaMode = 0x100;
-std::array<uint8_t, 256> VbeInfo{};
-std::array<uint8_t, 256> ModeInfo{};
-uint8_t GranulesPerBank = 0;
-DpmiServices::RealModeRegisters VbeRegisters{};
-DpmiServices::DosMemoryBlock VbeBuffer{};
-int32_t FreeHeapAtStart = 0;
-
 namespace {
 
 constexpr uint16_t VbeBufferSize = 300;
@@ -78,7 +70,7 @@ void InitVesa() {
     Platform::Halt(1);
   }
   Platform::ConsoleWriteLine("VESA VBE      : found!");
-  GetModeInfo(0x100);
+  GetModeInfo(GraphicsMode);
   WriteNumberLine("Granularity   : ", ModeInfoWord(WinGranularityAt), " KBytes");
   WriteNumberLine("Bytes per Scan: ", ModeInfoWord(BytesPerScanLineAt));
   WriteNumberLine("Width         : ", ModeInfoWord(XResolutionAt));
