@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "platform/Bytes.h"
 #include "platform/Platform.h"
 #include "video100h/Video100h.h"
 
@@ -16,9 +17,7 @@ constexpr std::size_t BytesPerScanLineAt = 16;
 constexpr std::size_t XResolutionAt = 18;
 constexpr std::size_t YResolutionAt = 20;
 
-uint16_t ModeInfoWord(std::size_t offset) {
-  return static_cast<uint16_t>(ModeInfo[offset] | (ModeInfo[offset + 1] << 8));
-}
+uint16_t ModeInfoWord(std::size_t offset) { return Platform::Get16(ModeInfo.data() + offset); }
 
 // A refused real-mode call ends the program with the host's error text.
 void CallVbe() {
