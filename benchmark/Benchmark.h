@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "benchmark/SceneFiles.h"
 #include "video100h/Video100h.h"
 #include "video13h/Video13h.h"
 
@@ -59,6 +60,5 @@ int32_t ReadClock();
 void PrintReport(int32_t startTime, int32_t endTime, int32_t frameCount);
 // A figure of the report: two decimals, right-aligned in five characters.
 std::string FormatFigure(double value);
-std::string IntToStr(int32_t value);
 
 }  // namespace Benchmark
