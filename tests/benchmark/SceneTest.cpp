@@ -76,12 +76,15 @@ TEST_F(Scene, StripsScrollWrapAndRepeatEvery641Frames) {
 }
 
 TEST_F(Scene, SpritesAnimateTogetherAndWrapToTheLeft) {
-  Benchmark::MovingSprite& m = MovingSprites[1];
-  m.X = 638;
-  m.Speed = 5;
-  const int16_t expected[] = {638, 643, -50, -45};
-  for (int16_t x : expected) {
-    EXPECT_EQ(m.X, x);
+  // A sprite at 639 or past it goes back to -50; one at 638 moves on.
+  MovingSprites[1].X = 635;
+  MovingSprites[2].X = 634;
+  MovingSprites[1].Speed = MovingSprites[2].Speed = 4;
+  const int16_t first[] = {635, 639, -50, -46};
+  const int16_t second[] = {634, 638, 642, -50};
+  for (int frame = 0; frame < 4; ++frame) {
+    EXPECT_EQ(MovingSprites[1].X, first[frame]) << frame;
+    EXPECT_EQ(MovingSprites[2].X, second[frame]) << frame;
     Benchmark::DrawFrame();
   }
   for (int frame = 0; frame < 9; ++frame) {
