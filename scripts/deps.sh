@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang pkg-config libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth)
+          libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth gnuplot-nox)
 
 missing=()
 for p in "${packages[@]}"; do
