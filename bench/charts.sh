@@ -6,14 +6,15 @@
 #                      (vbebench-micro, BM_FrameSprites), median of 5 with the
 #                      standard deviation.
 # The CSV files are kept beside the charts, so a chart can be redrawn from them.
-#   bench/charts.sh [BUILD_DIR [OUT_DIR]]     (defaults: build/release, docs)
+#   bench/charts.sh [BUILD_DIR [OUT_DIR]]     (defaults: build/release, docs/charts)
 #   CHARTS_FROM_CSV=1 bench/charts.sh ...     draws from the CSV files in OUT_DIR
 #                                             without running the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-out=${2:-docs}
+out=${2:-docs/charts}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 command -v gnuplot >/dev/null || { echo "charts.sh: gnuplot is needed (Debian: gnuplot-nox)" >&2; exit 1; }
 
 if [ -z "${CHARTS_FROM_CSV:-}" ]; then

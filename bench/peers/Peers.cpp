@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--clock" && (value == "wall" || value == "cpu")) {
       cpuClock = value == "cpu";
     } else if (arg == "--csv" && !value.empty()) {
-      csvPath = value;
+      csvPath = std::filesystem::absolute(value).string();  // the run moves to a scratch directory
     } else {
       return Usage();
     }
