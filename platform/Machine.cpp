@@ -10,6 +10,7 @@
 #include "platform/Devices.h"
 #include "platform/DisplayPng.h"
 #include "platform/Runtime.h"
+#include "platform/StatusLine.h"
 
 extern char** environ;
 
@@ -40,6 +41,7 @@ void PowerOn(const Settings& settings, bool test) {
   Devices::RealMemoryPowerOn();
   Devices::AdapterPowerOn();
   Devices::DisplayPowerOn(test);
+  Devices::StatusLinePowerOn(test);
 }
 
 }  // namespace
