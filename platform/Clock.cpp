@@ -12,6 +12,24 @@ namespace Platform {
 
 namespace {
 std::size_t nextScripted = 0;
+bool marked = false;
+Devices::ClockMarks marks;
+
+int64_t Nanoseconds(clockid_t clock, int64_t* seconds = nullptr) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  if (seconds != nullptr) *seconds = t.tv_sec;
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Notes when the program reads the clock, for the result file.
+void Mark() {
+  marks.LastMonotonicNs = Nanoseconds(CLOCK_MONOTONIC);
+  if (marked) return;
+  marked = true;
+  marks.FirstMonotonicNs = marks.LastMonotonicNs;
+  Nanoseconds(CLOCK_REALTIME, &marks.FirstRealtimeSeconds);
+}
 
 ClockReading HostTime() {
   timespec now{};
@@ -29,9 +47,16 @@ ClockReading HostTime() {
 }
 }  // namespace
 
-void Devices::ClockPowerOn() { nextScripted = 0; }
+void Devices::ClockPowerOn() {
+  nextScripted = 0;
+  marked = false;
+  marks = {};
+}
+
+Devices::ClockMarks Devices::ClockReadingMarks() { return marks; }
 
 ClockReading GetTime() {
+  Mark();
   const std::vector<ClockReading>& scripted = CurrentSettings().Clock;
   if (nextScripted < scripted.size()) return scripted[nextScripted++];
   return HostTime();

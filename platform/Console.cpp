@@ -9,6 +9,7 @@
 #include "platform/Devices.h"
 #include "platform/Machine.h"
 #include "platform/Signals.h"
+#include "platform/StatusLine.h"
 
 namespace Platform {
 
@@ -26,6 +27,7 @@ void Devices::ConsoleOut(std::string_view text) {
   if (capture) {
     captured.append(text);
   } else if (!text.empty()) {
+    StatusLineErase();
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
 }

@@ -2,6 +2,7 @@
 // few notices that pass between them. Not for use above the platform.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/Settings.h"
 
@@ -19,6 +20,13 @@ void FilesPowerOn();
 void RealMemoryPowerOn();
 void AdapterPowerOn();
 void DisplayPowerOn(bool test);
+// Opens the result file after the trace, before the terminal is touched.
+void ResultPowerOn();
+void ResultShutdown();
+
+// Refuses the machine's settings: the line on standard error, exit code 64
+// (under a test, a ProgramEnd with code 64). Nothing else runs.
+[[noreturn]] void Refuse(const std::string& line);
 
 // Shutdown on every way out, in this order: the screenshot when a graphics
 // mode is still set, the display, the trace, the terminal. Safe to call more
@@ -49,5 +57,17 @@ void VideoBiosInt10(BiosRegisters& regs);
 // and hands it the window's key presses.
 void DisplayPoll();
 bool DisplayWindowShown();
+// Whether the display has a window (shown or not): "window" in the result.
+bool DisplayHasWindow();
+
+// When the program read the clock: the monotonic time of its first and last
+// readings, and the first one's time as seconds since 1970 (UTC). All zero
+// before the first reading.
+struct ClockMarks {
+  int64_t FirstMonotonicNs = 0;
+  int64_t LastMonotonicNs = 0;
+  int64_t FirstRealtimeSeconds = 0;
+};
+ClockMarks ClockReadingMarks();
 
 }  // namespace Platform::Devices

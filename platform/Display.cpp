@@ -45,7 +45,8 @@ void TakeScreenshot() {
   if (path.empty()) return;
   std::string why;
   if (!DisplayPng::Write(path, Display::CurrentPicture(), why)) {
-    std::fprintf(stderr, "VBEBENCH_SCREENSHOT: cannot write %s: %s\n", path.c_str(), why.c_str());
+    std::fprintf(stderr, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"%s\": %s\n", Printable(path).c_str(),
+                 why.c_str());
   }
 }
 
@@ -118,5 +119,7 @@ void Devices::DisplayPoll() {
 }
 
 bool Devices::DisplayWindowShown() { return shown; }
+
+bool Devices::DisplayHasWindow() { return driver == &DisplayWindow::Driver; }
 
 }  // namespace Platform

@@ -28,6 +28,7 @@
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/Signals.h"
+#include "platform/StatusLine.h"
 #include "platform/Terminal.h"
 
 namespace Platform {
@@ -241,6 +242,7 @@ bool Devices::BreakRequested() { return breakRequested.load(std::memory_order_re
 
 bool KeyWaiting() {
   Devices::DisplayPoll();
+  Devices::StatusLinePoll();
   if (breakRequested.load(std::memory_order_relaxed)) return true;
   switch (script) {
     case Script::Frames:

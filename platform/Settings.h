@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -32,12 +33,24 @@ struct Settings {
   std::vector<DpmiRefusal> DpmiRefuse;
   std::string Screenshot;  // empty: not set
   std::string Trace;       // empty: not set
+  std::string Result;      // empty: not set
+  // The row transfer's name as given: "auto", or a name that the program
+  // checks against the variants it has.
+  std::string RowTransfer = "auto";
 };
 
 // Reads the VBEBENCH_* entries of an environment block ("NAME=VALUE" strings;
 // other names are passed over). Returns an empty text when every value is
 // good, else the one line that refuses the first bad one, naming its variable.
 std::string ParseSettings(const std::vector<std::string>& environment, Settings& out);
+
+// The names of the settings, VBEBENCH_DISPLAY first, in the order of the
+// machine's documentation.
+std::vector<std::string> SettingNames();
+
+// A value as a refusal shows it: control and non-ASCII bytes, quotes and
+// backslashes escaped, so that the refusal stays one line; a long text cut.
+std::string Printable(std::string_view value);
 
 // The settings in force on the machine.
 const Settings& CurrentSettings();

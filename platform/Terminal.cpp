@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/Keyboard.h"
+#include "platform/StatusLine.h"
 
 namespace Platform::Devices {
 
@@ -102,6 +103,8 @@ bool TerminalMakeRaw(int fd) {
 }
 
 void TerminalRestore() {
+  // The status line belongs to the terminal's state too.
+  StatusLineErase();
   const int fd = rawFd.exchange(-1);
   if (fd >= 0) tcsetattr(fd, TCSANOW, &savedMode);
 }

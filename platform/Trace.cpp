@@ -44,11 +44,9 @@ void Devices::TracePowerOn(bool test) {
     on = test;
     return;
   }
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    std::fprintf(stderr, "VBEBENCH_TRACE: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
-    std::exit(64);
-  }
+  // Each run's trace starts empty.
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Refuse("vbebench: VBEBENCH_TRACE: cannot open \"" + Printable(path) + "\": " + std::strerror(errno));
   on = true;
 }
 
