@@ -5,13 +5,18 @@
 #include <time.h>
 
 #include <cstddef>
-
-#include "platform/Devices.h"
+#include <utility>
 
 namespace Platform {
 
 namespace {
-std::size_t nextScripted = 0;
+
+struct ClockState {
+  std::vector<ClockReading> Scripted;
+  std::size_t NextScripted = 0;
+};
+
+ClockState clock;
 
 ClockReading HostTime() {
   timespec now{};
@@ -27,13 +32,13 @@ ClockReading HostTime() {
   reading.Hundredths = static_cast<uint8_t>(now.tv_nsec / 10000000);
   return reading;
 }
+
 }  // namespace
 
-void Devices::ClockPowerOn() { nextScripted = 0; }
+void ClockPowerOn(std::vector<ClockReading> scripted) { clock = ClockState{std::move(scripted), 0}; }
 
 ClockReading GetTime() {
-  const std::vector<ClockReading>& scripted = CurrentSettings().Clock;
-  if (nextScripted < scripted.size()) return scripted[nextScripted++];
+  if (clock.NextScripted < clock.Scripted.size()) return clock.Scripted[clock.NextScripted++];
   return HostTime();
 }
 

@@ -1,11 +1,10 @@
 #include "platform/DpmiHost.h"
 
-#include <cstdio>
-#include <cstring>
+#include <cstddef>
+#include <utility>
 
-#include "platform/Devices.h"
-#include "platform/Settings.h"
 #include "platform/Trace.h"
+#include "platform/VideoBios.h"
 
 namespace Platform {
 
@@ -29,31 +28,35 @@ void Write16(uint8_t* block, std::size_t offset, uint16_t value) {
   block[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-void TraceCall(uint8_t intNo, const Devices::BiosRegisters& r, bool refused, uint16_t code) {
-  char line[96];
-  int length = std::snprintf(line, sizeof line, "int %02X ax=%04X bx=%04X cx=%04X dx=%04X es=%04X di=%04X",
-                             static_cast<unsigned>(intNo), r.AX, r.BX, r.CX, r.DX, r.ES, r.DI);
-  if (refused) std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length), " refused=%04X", code);
-  TraceLine(line);
+struct DpmiHostState {
+  std::vector<DpmiRefusal> Refusals;
+};
+
+DpmiHostState host;
+
+void TraceCall(uint8_t intNo, const BiosRegisters& r, std::optional<uint16_t> refused) {
+  TraceInterrupt(intNo, r.AX, r.BX, r.CX, r.DX, r.ES, r.DI, refused);
 }
 
 }  // namespace
 
+void DpmiHostPowerOn(std::vector<DpmiRefusal> refusals) { host = DpmiHostState{std::move(refusals)}; }
+
 bool SimulateRealModeInterrupt(uint8_t intNo, uint8_t* registers, uint16_t& errorCode) {
-  Devices::BiosRegisters regs{Read16(registers, OffsetAX), Read16(registers, OffsetBX), Read16(registers, OffsetCX),
+  BiosRegisters regs{Read16(registers, OffsetAX), Read16(registers, OffsetBX), Read16(registers, OffsetCX),
                               Read16(registers, OffsetDX), Read16(registers, OffsetES), Read16(registers, OffsetDI)};
 
-  for (const DpmiRefusal& refusal : CurrentSettings().DpmiRefuse) {
+  for (const DpmiRefusal& refusal : host.Refusals) {
     if (refusal.Ax == regs.AX) {
-      if (TraceOn()) TraceCall(intNo, regs, true, refusal.Code);
+      TraceCall(intNo, regs, refusal.Code);
       errorCode = refusal.Code;
       return false;
     }
   }
-  if (TraceOn()) TraceCall(intNo, regs, false, 0);
+  TraceCall(intNo, regs, std::nullopt);
 
   // Only the video BIOS is installed below; any other interrupt returns as it came.
-  if (intNo == 0x10) Devices::VideoBiosInt10(regs);
+  if (intNo == 0x10) VideoBiosInt10(regs);
 
   Write16(registers, OffsetAX, regs.AX);
   Write16(registers, OffsetBX, regs.BX);

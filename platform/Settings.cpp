@@ -5,13 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Devices.h"
-
 namespace Platform {
 
 namespace {
-
-Settings current;
 
 constexpr std::string_view Prefix = "VBEBENCH_";
 
@@ -275,9 +271,5 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
   out = std::move(parsed);
   return {};
 }
-
-const Settings& CurrentSettings() { return current; }
-
-void Devices::SettingsPowerOn(const Settings& settings) { current = settings; }
 
 }  // namespace Platform

@@ -4,21 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/DpmiHost.h"
+
 namespace Platform {
-
-enum class DisplayKind { Auto, Window, None };
-
-struct ClockReading {
-  uint8_t Hour = 0;
-  uint8_t Minute = 0;
-  uint8_t Second = 0;
-  uint8_t Hundredths = 0;
-};
-
-struct DpmiRefusal {
-  uint16_t Ax = 0;
-  uint16_t Code = 0;
-};
 
 struct Settings {
   DisplayKind Display = DisplayKind::Auto;
@@ -38,8 +28,5 @@ struct Settings {
 // other names are passed over). Returns an empty text when every value is
 // good, else the one line that refuses the first bad one, naming its variable.
 std::string ParseSettings(const std::vector<std::string>& environment, Settings& out);
-
-// The settings in force on the machine.
-const Settings& CurrentSettings();
 
 }  // namespace Platform

@@ -187,15 +187,30 @@ class ScopedEnv {
   std::string old_;
 };
 
-TEST(Video, WindowWithoutAnyDisplayIsRefusedAtStart) {
+// The refusal says why in the user's terms: no display is named, or the one
+// named cannot be opened. Nothing else runs: the trace stays unmade.
+TEST(Video, AWindowThatCannotBeOpenedIsRefusedAtStart) {
   E2e::SceneDir scene;
-  ScopedEnv noX("DISPLAY", nullptr);
   ScopedEnv onlyX("SDL_VIDEODRIVER", "x11");
-  const E2e::RunResult run = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}});
-  EXPECT_EQ(run.ExitCode, 64);
-  EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-  EXPECT_EQ(run.Err.rfind("VBEBENCH_DISPLAY", 0), 0u) << run.Err;
+  ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+  const struct {
+    const char* Display;
+    const char* Why;
+  } cases[] = {
+      {nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
+      {":77", "the display \":77\" named by DISPLAY cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv display("DISPLAY", c.Display);
+    const E2e::RunResult run = E2e::RunBench(
+        scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}, {"VBEBENCH_TRACE", "t"}});
+    EXPECT_EQ(run.ExitCode, 64);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + std::string(c.Why), 0), 0u)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(scene.Path() / "t"));
+  }
 }
 
 std::string FindProgram(const std::string& name) {
