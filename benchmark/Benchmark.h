@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "benchmark/SceneFiles.h"
 #include "video100h/Video100h.h"
 #include "video13h/Video13h.h"
 
@@ -44,6 +45,9 @@ extern int32_t EndTime;
 extern int32_t FrameCount;
 extern uint32_t RandomState;
 
+// Puts the module's globals back to their values at program start.
+void Reset();
+
 uint16_t RandomBelow(uint16_t n);
 void InitScene();
 void CloseScene();
@@ -56,6 +60,5 @@ int32_t ReadClock();
 void PrintReport(int32_t startTime, int32_t endTime, int32_t frameCount);
 // A figure of the report: two decimals, right-aligned in five characters.
 std::string FormatFigure(double value);
-std::string IntToStr(int32_t value);
 
 }  // namespace Benchmark

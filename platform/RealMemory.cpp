@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/Bytes.h"
 
 namespace Platform {
 
@@ -79,7 +80,7 @@ uint32_t GlobalDosAlloc(uint32_t bytes) {
   // The block keeps whatever its area held before, as DOS memory does.
   *freeSlot = DosBlock{true, static_cast<uint16_t>(ArenaBase / Paragraph + start), count};
   const uint16_t selector = SelectorOfSlot(static_cast<std::size_t>(freeSlot - blocks.begin()));
-  return (static_cast<uint32_t>(freeSlot->Segment) << 16) | selector;
+  return Join16(freeSlot->Segment, selector);
 }
 
 uint16_t GlobalDosFree(uint16_t selector) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Adapter.h"
+#include "platform/Bytes.h"
 #include "platform/RealMemory.h"
 #include "platform/Trace.h"
 
@@ -35,18 +36,6 @@ struct VideoBiosState {
 
 VideoBiosState bios;
 
-void Put16(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put32(uint8_t* at, uint32_t value) {
-  Put16(at, static_cast<uint16_t>(value));
-  Put16(at + 2, static_cast<uint16_t>(value >> 16));
-}
-
-uint32_t FarPointer(uint16_t segment, uint16_t offset) { return (static_cast<uint32_t>(segment) << 16) | offset; }
-
 // The real-mode buffer at ES:DI, or nullptr when a block there would run past
 // the first megabyte.
 uint8_t* RealModeBuffer(const BiosRegisters& regs) {
@@ -72,9 +61,9 @@ void ControllerInfo(BiosRegisters& regs) {
   std::memset(block, 0, InfoBlockSize);
   std::memcpy(block, "VESA", 4);
   Put16(block + 4, 0x0102);                                      // VbeVersion
-  Put32(block + 6, FarPointer(RomSegment, OemStringOffset));     // OemStringPtr
+  Put32(block + 6, Join16(RomSegment, OemStringOffset));     // OemStringPtr
   Put32(block + 10, 0);                                          // Capabilities: 6-bit DAC
-  Put32(block + 14, FarPointer(RomSegment, ModeListOffset));     // VideoModePtr
+  Put32(block + 14, Join16(RomSegment, ModeListOffset));     // VideoModePtr
   Put16(block + 18, static_cast<uint16_t>(VideoMemorySize / 0x10000));  // TotalMemory, 64 KB units
   regs.AX = VbeOk;
 }

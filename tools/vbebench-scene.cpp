@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "SceneArt.h"
+#include "benchmark/SceneFiles.h"
 
 namespace {
 
@@ -68,19 +69,18 @@ void MakeDirectory(const fs::path& path) {
 }
 
 void WriteScene(const fs::path& dir) {
-  MakeDirectory(dir / "PAL");
-  MakeDirectory(dir / "TITLE");
-  MakeDirectory(dir / "GFX");
-
+  const auto write = [&dir](std::string_view dosName, const std::string& bytes) {
+    const fs::path path = dir / Benchmark::SceneFilePath(dosName);
+    MakeDirectory(path.parent_path());
+    WriteWhole(path, bytes);
+  };
   const auto palette = SceneArt::PaletteFileBytes();
-  WriteWhole(dir / "PAL" / "QUILX.PAL", std::string(palette.begin(), palette.end()));
+  write(Benchmark::PaletteFileName, std::string(palette.begin(), palette.end()));
   for (int n = 1; n <= SceneArt::Titles; ++n) {
-    WriteWhole(dir / "TITLE" / ("TITLE" + std::to_string(n) + ".CLB"),
-               SceneArt::ImageFileBytes(SceneArt::TitleImage(n)));
+    write(Benchmark::TitleImageNames[n - 1], SceneArt::ImageFileBytes(SceneArt::TitleImage(n)));
   }
   for (int n = 1; n <= SceneArt::BallFrames; ++n) {
-    WriteWhole(dir / "GFX" / ("QUILX1-" + std::to_string(n) + ".CLB"),
-               SceneArt::ImageFileBytes(SceneArt::BallFrame(n)));
+    write(Benchmark::SpriteFrameNames[n - 1], SceneArt::ImageFileBytes(SceneArt::BallFrame(n)));
   }
 }
 

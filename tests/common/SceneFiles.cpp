@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "benchmark/SceneFiles.h"
+
 namespace TestMachine {
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -27,10 +29,12 @@ SceneFiles::SceneFiles() {
   dir_ = pattern;
   std::string palette;
   for (int i = 0; i < 768; ++i) palette.push_back(static_cast<char>(i % 64));
-  WriteFile(dir_ / "PAL" / "QUILX.PAL", palette);
+  WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::PaletteFileName), palette);
   for (int i = 1; i <= 4; ++i) {
-    WriteFile(dir_ / "TITLE" / ("TITLE" + std::to_string(i) + ".CLB"), ImageFile(320, 100, static_cast<uint8_t>(16 * i)));
-    WriteFile(dir_ / "GFX" / ("QUILX1-" + std::to_string(i) + ".CLB"), ImageFile(34, 38, static_cast<uint8_t>(100 + i)));
+    WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::TitleImageNames[i - 1]),
+              ImageFile(320, 100, static_cast<uint8_t>(16 * i)));
+    WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::SpriteFrameNames[i - 1]),
+              ImageFile(34, 38, static_cast<uint8_t>(100 + i)));
   }
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
