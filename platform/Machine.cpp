@@ -88,10 +88,7 @@ void EndingBySignal() {
   TerminalRestore();
 }
 
-void Stopping() {
-  ConsoleFlushFromSignal();
-  TerminalSuspend();
-}
+void Stopping() { TerminalSuspend(); }
 
 void Continuing() { TerminalResume(); }
 

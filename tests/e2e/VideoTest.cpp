@@ -34,17 +34,14 @@ struct PngPicture {
   std::vector<uint8_t> Pixels;  // palette indices, rows from the top
 };
 
-// Reads an 8-bit palette-indexed PNG as it is stored: indices and PLTE.
-PngPicture ReadPng(const fs::path& path) {
-  PngPicture picture;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return picture;
+// Reads an 8-bit palette-indexed PNG from an open file into picture; false
+// when libpng fails. The caller closes the file (one place, whichever way).
+bool ReadPngFrom(std::FILE* file, PngPicture& picture) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return PngPicture{};
+    return false;
   }
   png_init_io(png, file);
   png_read_info(png, info);
@@ -61,6 +58,15 @@ PngPicture ReadPng(const fs::path& path) {
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// Reads an 8-bit palette-indexed PNG as it is stored: indices and PLTE.
+PngPicture ReadPng(const fs::path& path) {
+  PngPicture picture;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return picture;
+  if (!ReadPngFrom(file, picture)) picture = PngPicture{};
   std::fclose(file);
   return picture;
 }
