@@ -98,6 +98,7 @@ void Run() {
   EndTime = ReadClock();
   CloseScene();
   PrintReport(StartTime, EndTime, FrameCount);
+  WriteResult(StartTime, EndTime, FrameCount);
   Platform::Halt(0);
 }
 

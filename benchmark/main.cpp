@@ -1,7 +1,9 @@
+#include <string>
+
 #include "benchmark/Benchmark.h"
 #include "platform/Platform.h"
 
-int main() {
-  Platform::Boot();
+int main(int argc, char** argv) {
+  Platform::Boot(argc, argv, Benchmark::TakeRowTransferSetting);
   Benchmark::Run();
 }

@@ -14,9 +14,27 @@ namespace {
 struct ClockState {
   std::vector<ClockReading> Scripted;
   std::size_t NextScripted = 0;
+  bool Marked = false;
+  ClockMarks Marks;
 };
 
 ClockState clock;
+
+int64_t Nanoseconds(clockid_t id, int64_t* seconds = nullptr) {
+  timespec t{};
+  clock_gettime(id, &t);
+  if (seconds != nullptr) *seconds = t.tv_sec;
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Notes when the program reads the clock, for the result file.
+void Mark() {
+  clock.Marks.LastMonotonicNs = Nanoseconds(CLOCK_MONOTONIC);
+  if (clock.Marked) return;
+  clock.Marked = true;
+  clock.Marks.FirstMonotonicNs = clock.Marks.LastMonotonicNs;
+  Nanoseconds(CLOCK_REALTIME, &clock.Marks.FirstRealtimeSeconds);
+}
 
 ClockReading HostTime() {
   timespec now{};
@@ -35,9 +53,15 @@ ClockReading HostTime() {
 
 }  // namespace
 
-void ClockPowerOn(std::vector<ClockReading> scripted) { clock = ClockState{std::move(scripted), 0}; }
+void ClockPowerOn(std::vector<ClockReading> scripted) {
+  clock = ClockState{};
+  clock.Scripted = std::move(scripted);
+}
+
+ClockMarks ClockReadingMarks() { return clock.Marks; }
 
 ClockReading GetTime() {
+  Mark();
   if (clock.NextScripted < clock.Scripted.size()) return clock.Scripted[clock.NextScripted++];
   return HostTime();
 }

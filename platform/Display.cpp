@@ -15,6 +15,7 @@
 #include "platform/DisplayNull.h"
 #include "platform/DisplayPng.h"
 #include "platform/DisplayWindow.h"
+#include "platform/Printable.h"
 
 namespace Platform {
 
@@ -93,7 +94,8 @@ void TakeScreenshot() {
   if (display.Screenshot.empty()) return;
   std::string why;
   if (!DisplayPng::Write(display.Screenshot, PictureOf(VideoMemory(), DacEntries()), why)) {
-    std::fprintf(stderr, "VBEBENCH_SCREENSHOT: cannot write %s: %s\n", display.Screenshot.c_str(), why.c_str());
+    std::fprintf(stderr, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"%s\": %s\n",
+                 Printable(display.Screenshot).c_str(), why.c_str());
   }
 }
 
@@ -246,5 +248,7 @@ void DisplayPoll() {
 }
 
 bool DisplayWindowShown() { return display.Shown; }
+
+bool DisplayHasWindow() { return thread != nullptr; }
 
 }  // namespace Platform

@@ -36,6 +36,9 @@ void DisplayPoll();
 // True while a graphics mode is set and a window shows it.
 bool DisplayWindowShown();
 
+// True when the display has a window (shown or not).
+bool DisplayHasWindow();
+
 // The screenshot when a graphics mode is still set, then the window closed and
 // its thread ended. Safe to call more than once.
 void DisplayShutdown();

@@ -15,17 +15,22 @@
 
 #include "platform/Adapter.h"
 #include "platform/Clock.h"
+#include "platform/CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Display.h"
+#include "platform/DisplayPng.h"
 #include "platform/DosFiles.h"
 #include "platform/DpmiHost.h"
 #include "platform/InputReader.h"
 #include "platform/KeyBuffer.h"
 #include "platform/KeyScript.h"
 #include "platform/Keyboard.h"
+#include "platform/Printable.h"
 #include "platform/RealMemory.h"
+#include "platform/ResultFile.h"
 #include "platform/Runtime.h"
 #include "platform/Signals.h"
+#include "platform/StatusLine.h"
 #include "platform/Terminal.h"
 #include "platform/Trace.h"
 #include "platform/VideoBios.h"
@@ -43,20 +48,24 @@ constexpr int Refused = 64;
 // on with the next step, so every step runs once.
 struct MachineState {
   bool Powered = false;
+  bool Test = false;
   int ShutdownStep = 0;
 };
 
 MachineState machine;
 
 // The shut-down order, on every way out: the screenshot when a graphics mode
-// is still set and the display, the trace, the terminal.
+// is still set and the display, the trace, the status line and the terminal.
 void Shutdown() {
   if (!machine.Powered) return;
   for (;;) {
     switch (machine.ShutdownStep++) {
       case 0: DisplayShutdown(); break;
       case 1: TraceShutdown(); break;
-      case 2: TerminalRestore(); break;
+      case 2:
+        StatusLineErase();
+        TerminalRestore();
+        break;
       default: return;
     }
   }
@@ -67,15 +76,23 @@ void Shutdown() {
 [[noreturn]] void BreakTakesEffect() {
   KeyBufferForgetBreak();
   KeyboardEmpty();
+  StatusLineErase();
   ConsoleOut("^C\n");
   Halt(255);
 }
 
+// Before the program writes to the console: a pending break, and the status
+// line out of the way of the text.
 void BeforeConsoleWrite() {
   if (KeyBufferBreakRequested()) BreakTakesEffect();
+  StatusLineErase();
 }
 
-void EachKeyboardPoll() { DisplayPoll(); }
+// Each keyboard poll: the display's share, and the status line's.
+void EachKeyboardPoll() {
+  DisplayPoll();
+  StatusLinePoll();
+}
 
 void ModeSet(uint16_t oldMode, uint16_t newMode) {
   DisplayModeSet(oldMode, newMode);
@@ -84,18 +101,25 @@ void ModeSet(uint16_t oldMode, uint16_t newMode) {
 
 // The signals' hooks: async-signal-safe.
 void EndingBySignal() {
+  StatusLineErase();
   ConsoleFlushFromSignal();
   TerminalRestore();
 }
 
-void Stopping() { TerminalSuspend(); }
+void Stopping() {
+  StatusLineErase();
+  TerminalSuspend();
+}
 
 void Continuing() { TerminalResume(); }
 
+// A refusal: the line on standard error, exit code 64 (under a test, a
+// ProgramEnd with code 64).
 [[noreturn]] void Refuse(const std::string& line) {
   // A closed standard error must not turn the refusal into a SIGPIPE death.
-  std::signal(SIGPIPE, SIG_IGN);
+  if (!machine.Test) std::signal(SIGPIPE, SIG_IGN);
   std::fprintf(stderr, "%s\n", line.c_str());
+  if (machine.Test) throw ProgramEnd{Refused};
   std::exit(Refused);
 }
 
@@ -117,7 +141,7 @@ void OpenClosedStandardDescriptors() {
 // trace file when one is set.
 void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   Shutdown();
-  machine = MachineState{true, 0};
+  machine = MachineState{true, test, 0};
   RuntimePowerOn(settings.HeapSize, test, Shutdown);
 
   DisplayConfig display;
@@ -131,10 +155,19 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     return;
   }
   if (!TracePowerOn(settings.Trace, test, why)) {
-    refusal = "VBEBENCH_TRACE: cannot open " + settings.Trace + ": " + why;
+    refusal = "vbebench: VBEBENCH_TRACE: cannot open \"" + Printable(settings.Trace) + "\": " + why;
+    return;
+  }
+  if (!ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
+    refusal = "vbebench: VBEBENCH_RESULT: cannot open \"" + Printable(settings.Result) + "\" for appending: " + why;
     return;
   }
   ConsolePowerOn(test, BeforeConsoleWrite);
+  const StatusEnd::Kind ends = settings.Frames != 0   ? StatusEnd::Frames
+                               : settings.Seconds > 0 ? StatusEnd::Seconds
+                               : isatty(0) != 0       ? StatusEnd::AnyKey
+                                                      : StatusEnd::Input;
+  StatusLinePowerOn(!test && isatty(2) != 0 && !DisplayHasWindow(), ends, settings.Frames, settings.Seconds);
 
   KeyBufferPowerOn();
   KeyScriptPowerOn(settings.Frames, settings.Seconds);
@@ -157,14 +190,20 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
 
 }  // namespace
 
-void Boot() {
+void Boot(int argc, const char* const* argv, SettingsCheck check) {
   OpenClosedStandardDescriptors();
+  TakeArguments(argc, argv);
   std::vector<std::string> environment;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     environment.emplace_back(*entry);
   }
   Settings settings;
-  const std::string refusal = ParseSettings(environment, settings);
+  std::string refusal = ParseSettings(environment, settings);
+  std::string why;
+  if (refusal.empty() && !settings.Screenshot.empty() && !DisplayPng::CanWriteTo(settings.Screenshot, why)) {
+    refusal = "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + Printable(settings.Screenshot) + "\": " + why;
+  }
+  if (refusal.empty() && check != nullptr) refusal = check(settings);
   if (!refusal.empty()) Refuse(refusal);
   // A return from main ends the program like Halt does.
   std::atexit([] {
@@ -180,7 +219,7 @@ void Boot() {
 void PowerOnForTest(const Settings& settings) {
   std::string refused;
   PowerOn(settings, true, refused);
-  if (!refused.empty()) throw ProgramEnd{Refused};
+  if (!refused.empty()) Refuse(refused);
 }
 
 }  // namespace Platform

@@ -2,14 +2,22 @@
 // other. It powers them on in order with their settings, routes the notices
 // between them, and owns the shut-down order.
 #pragma once
+#include <string>
+
 #include "platform/Settings.h"
 
 namespace Platform {
 
-// Powers the machine on from the process environment. A bad setting, a
-// window that was asked for and cannot be opened, or a trace that cannot be
-// opened is refused with one line on standard error and exit code 64.
-void Boot();
+// The program's own check of the settings it reads itself (the row
+// transfer): an empty text when they are good, else the refusal's line.
+using SettingsCheck = std::string (*)(const Settings& settings);
+
+// Takes the command line (see CommandLine.h), then powers the machine on from
+// the process environment. A bad setting, one that check refuses, a path that
+// cannot be used, or a window that was asked for and cannot be opened is
+// refused with one line on standard error and exit code 64, before anything
+// else runs.
+void Boot(int argc, const char* const* argv, SettingsCheck check = nullptr);
 
 // Powers the machine on with these settings, in-process, as a test bench
 // does (see TestBench.h): the program's end is a ProgramEnd exception,

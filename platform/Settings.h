@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/DpmiHost.h"
+#include "platform/Printable.h"
 
 namespace Platform {
 
@@ -22,11 +23,19 @@ struct Settings {
   std::vector<DpmiRefusal> DpmiRefuse;
   std::string Screenshot;  // empty: not set
   std::string Trace;       // empty: not set
+  std::string Result;      // empty: not set
+  // The row transfer's name as given: "auto", or a name that the program
+  // checks against the variants it has.
+  std::string RowTransfer = "auto";
 };
 
 // Reads the VBEBENCH_* entries of an environment block ("NAME=VALUE" strings;
 // other names are passed over). Returns an empty text when every value is
 // good, else the one line that refuses the first bad one, naming its variable.
 std::string ParseSettings(const std::vector<std::string>& environment, Settings& out);
+
+// The names of the settings, VBEBENCH_DISPLAY first, in the order of the
+// machine's documentation.
+std::vector<std::string> SettingNames();
 
 }  // namespace Platform

@@ -54,7 +54,8 @@ bool TracePowerOn(const std::string& path, bool keep, std::string& why) {
     trace.On = keep;
     return true;
   }
-  trace.Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // Each run's trace starts empty.
+  trace.Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (trace.Fd < 0) {
     why = std::strerror(errno);
     return false;

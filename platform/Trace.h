@@ -23,7 +23,7 @@ void TraceModeSet(uint16_t mode);
 
 // --- the machine's side ---
 
-// Power-on. With a path, lines go to that file (false, with the reason, when
+// Power-on. With a path, lines go to that file, started empty (false, with the reason, when
 // it cannot be opened); without one, lines are kept in memory when keep is
 // set (a test run), else the trace is off.
 bool TracePowerOn(const std::string& path, bool keep, std::string& why);

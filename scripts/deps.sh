@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that vbebench needs to build, test and show its
-# window, when any is missing. Run as root (or with sudo available).
+# Installs the Debian packages that vbebench needs, when any is missing. Run as
+# root (or with sudo available).
+#   scripts/deps.sh build   what building and running the program needs
+#   scripts/deps.sh test    that, and what the tests, sanitizers, fuzzing,
+#                           benchmarks and the package need (the default)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang pkg-config libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth)
+build=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libhwy-dev)
+test=(clang libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth
+      qemu-user g++-aarch64-linux-gnu dpkg-dev groff-base gnuplot-nox)
+
+case "${1:-test}" in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  *) echo "usage: scripts/deps.sh [build|test]" >&2; exit 64 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -12,7 +22,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 $sudo apt-get update -qq

@@ -6,7 +6,7 @@
 # window; then each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh test
 for preset in default sanitize; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null

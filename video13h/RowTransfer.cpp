@@ -114,6 +114,30 @@ std::string_view Name(Variant variant) {
   return "unknown";
 }
 
+std::string_view Needs(Variant variant) {
+  switch (variant) {
+    case Variant::Portable:
+      return "";
+    case Variant::Sse2:
+      return "SSE2";
+    case Variant::Avx2:
+      return "AVX2";
+    case Variant::Avx512:
+      return "AVX-512BW (with AVX-512F, AVX-512VL and BMI2)";
+  }
+  return "";
+}
+
+bool FindByName(std::string_view name, Variant& variant) {
+  for (Variant v : AllVariants) {
+    if (Name(v) == name) {
+      variant = v;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Supported(Variant variant) {
 #ifdef VBEBENCH_X86_KERNELS
   __builtin_cpu_init();

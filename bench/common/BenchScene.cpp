@@ -63,7 +63,7 @@ void PowerOnHeadless() {
   ::setenv("VBEBENCH_SECONDS", "1000000", 1);
   const fs::path dir = WriteSceneDir();
   fs::current_path(dir);
-  Platform::Boot();
+  Platform::Boot(0, nullptr);
   // The scene has been read once set-up is over; nothing needs the files then.
   std::atexit([] {
     std::error_code ignored;

@@ -81,6 +81,16 @@ class OnATerminal : public testing::Test {
         dup2(output[1], 1);
         close(output[1]);
       }
+      if (!outputFile_.empty()) {
+        const int file = open(outputFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, 1);
+        close(file);
+      }
+      if (errorToNull_) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(null);
+      }
       close(slave_);
       close(master_);
       for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(s, SIG_DFL);
@@ -150,6 +160,8 @@ class OnATerminal : public testing::Test {
   }
 
   E2e::SceneDir scene_;
+  std::string outputFile_;    // standard output goes there when set
+  bool errorToNull_ = false;  // standard error is /dev/null
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -313,6 +325,81 @@ TEST_F(OnATerminal, AStopPutsTheTerminalBackAndAContinueMakesItRawAgain) {
   close(report[0]);
   EXPECT_EQ(reported, "RARAR0") << out_;
   EXPECT_NE(out_.find(" Frames per second\r\n"), std::string::npos) << out_;
+}
+
+// The status line: on the terminal while the run goes, at most twice a
+// second from the first second on, erased before the report.
+const std::string StatusStart = "\rvbebench: ";
+const std::string StatusErase = "\r\033[K";
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(OnATerminal, StatusLineShowsTheRateAndIsErasedBeforeTheReport) {
+  outputFile_ = (scene_.Path() / "report.txt").string();
+  const auto started = std::chrono::steady_clock::now();
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return out_.find("frames per second; press any key to stop\033[K") != std::string::npos; }))
+      << out_;
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  Type("x");
+  const auto ran = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(Finish(), 0) << out_;
+  ExpectRestored();
+  // Shown from about 1 s on, every 0.5 s: no more than the time allows.
+  const std::size_t shown = Count(out_, StatusStart);
+  const double seconds = std::chrono::duration<double>(ran).count();
+  EXPECT_GE(shown, 2u) << out_;
+  EXPECT_LE(static_cast<double>(shown), (seconds - 1) * 2 + 1) << out_;
+  // The terminal ends with the line erased: nothing is left after the erasure.
+  EXPECT_TRUE(out_.ends_with(StatusErase)) << out_;
+  // Standard output holds the report alone.
+  const std::string report = E2e::ReadFile(outputFile_);
+  EXPECT_NE(report.find("\nplus 250 KByte/Frame for copying virtual page to VideoMemory\n"), std::string::npos);
+  EXPECT_EQ(report.find("vbebench:"), std::string::npos) << report;
+  EXPECT_EQ(report.find('\033'), std::string::npos) << report;
+}
+
+TEST_F(OnATerminal, StatusLineOfATimedRunSaysTheTimeLeftAndGoesBeforeTheReport) {
+  Start({{"VBEBENCH_SECONDS", "2.5"}});
+  EXPECT_EQ(Finish(), 0) << out_;
+  EXPECT_NE(out_.find(" frames per second; 2 s left\033[K"), std::string::npos) << out_;
+  const std::size_t report = out_.find(" Frames per second\r\n");
+  ASSERT_NE(report, std::string::npos) << out_;
+  // The last line shown is erased before the report, and none comes after.
+  const std::size_t erased = out_.rfind(StatusErase, report);
+  ASSERT_NE(erased, std::string::npos) << out_;
+  EXPECT_EQ(out_.find(StatusStart, erased), std::string::npos) << out_;
+}
+
+TEST_F(OnATerminal, StatusLineIsErasedWhenASignalEndsTheRun) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return out_.find(StatusStart) != std::string::npos; })) << out_;
+    kill(pid_, signal);
+    EXPECT_EQ(Finish(), signal == SIGINT ? 255 : 128 + signal) << out_;
+    ExpectRestored();
+    const std::size_t last = out_.rfind(StatusStart);
+    EXPECT_NE(out_.find(StatusErase, last + 1), std::string::npos) << out_;
+    TearDown();
+    master_ = slave_ = -1;
+    out_.clear();
+  }
+}
+
+TEST_F(OnATerminal, NoStatusLineWhenStandardErrorIsNoTerminal) {
+  errorToNull_ = true;
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+  Type("x");
+  EXPECT_EQ(Finish(), 0) << out_;
+  EXPECT_EQ(out_.find("vbebench:"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find('\033'), std::string::npos) << out_;
 }
 
 // Every other way out of the program, one row each. Each run starts on the
