@@ -5,30 +5,35 @@
 #include <time.h>
 
 #include <cstddef>
-
-#include "platform/Devices.h"
+#include <utility>
 
 namespace Platform {
 
 namespace {
-std::size_t nextScripted = 0;
-bool marked = false;
-Devices::ClockMarks marks;
 
-int64_t Nanoseconds(clockid_t clock, int64_t* seconds = nullptr) {
+struct ClockState {
+  std::vector<ClockReading> Scripted;
+  std::size_t NextScripted = 0;
+  bool Marked = false;
+  ClockMarks Marks;
+};
+
+ClockState clock;
+
+int64_t Nanoseconds(clockid_t id, int64_t* seconds = nullptr) {
   timespec t{};
-  clock_gettime(clock, &t);
+  clock_gettime(id, &t);
   if (seconds != nullptr) *seconds = t.tv_sec;
   return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // Notes when the program reads the clock, for the result file.
 void Mark() {
-  marks.LastMonotonicNs = Nanoseconds(CLOCK_MONOTONIC);
-  if (marked) return;
-  marked = true;
-  marks.FirstMonotonicNs = marks.LastMonotonicNs;
-  Nanoseconds(CLOCK_REALTIME, &marks.FirstRealtimeSeconds);
+  clock.Marks.LastMonotonicNs = Nanoseconds(CLOCK_MONOTONIC);
+  if (clock.Marked) return;
+  clock.Marked = true;
+  clock.Marks.FirstMonotonicNs = clock.Marks.LastMonotonicNs;
+  Nanoseconds(CLOCK_REALTIME, &clock.Marks.FirstRealtimeSeconds);
 }
 
 ClockReading HostTime() {
@@ -45,20 +50,19 @@ ClockReading HostTime() {
   reading.Hundredths = static_cast<uint8_t>(now.tv_nsec / 10000000);
   return reading;
 }
+
 }  // namespace
 
-void Devices::ClockPowerOn() {
-  nextScripted = 0;
-  marked = false;
-  marks = {};
+void ClockPowerOn(std::vector<ClockReading> scripted) {
+  clock = ClockState{};
+  clock.Scripted = std::move(scripted);
 }
 
-Devices::ClockMarks Devices::ClockReadingMarks() { return marks; }
+ClockMarks ClockReadingMarks() { return clock.Marks; }
 
 ClockReading GetTime() {
   Mark();
-  const std::vector<ClockReading>& scripted = CurrentSettings().Clock;
-  if (nextScripted < scripted.size()) return scripted[nextScripted++];
+  if (clock.NextScripted < clock.Scripted.size()) return clock.Scripted[clock.NextScripted++];
   return HostTime();
 }
 

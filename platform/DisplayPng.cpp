@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/Settings.h"
+#include "platform/Printable.h"
 
 namespace Platform::DisplayPng {
 

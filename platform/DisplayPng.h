@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Display.h"
+#include "platform/DisplayDriver.h"
 
 namespace Platform::DisplayPng {
 

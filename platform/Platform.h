@@ -1,4 +1,4 @@
-// The emulated PC, device by device.
+// The emulated PC, device by device: what the program above sees of it.
 #pragma once
 #include "platform/Adapter.h"
 #include "platform/Clock.h"
@@ -11,6 +11,5 @@
 #include "platform/RealMemory.h"
 #include "platform/ResultFile.h"
 #include "platform/Runtime.h"
-#include "platform/Settings.h"
-#include "platform/Trace.h"
+#include "platform/TextToInt.h"
 #include "platform/VideoBios.h"

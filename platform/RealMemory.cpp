@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "platform/Bytes.h"
-#include "platform/Devices.h"
-#include "platform/Settings.h"
 
 namespace Platform {
 
@@ -63,10 +61,10 @@ uint32_t FindRoom(uint32_t count) {
 
 }  // namespace
 
-void Devices::RealMemoryPowerOn() {
+void RealMemoryPowerOn(uint32_t dosMemory) {
   memory.assign(RealMemorySize, 0);
   blocks.fill(DosBlock{});
-  const uint32_t room = std::min(CurrentSettings().DosMemory, ArenaEnd - ArenaBase);
+  const uint32_t room = std::min(dosMemory, ArenaEnd - ArenaBase);
   arenaParagraphs = room / Paragraph;
 }
 

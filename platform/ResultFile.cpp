@@ -18,10 +18,10 @@
 #include <sstream>
 
 #include "platform/BuildVersion.h"
-#include "platform/Devices.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/Printable.h"
 #include "platform/Runtime.h"
-#include "platform/Settings.h"
-#include "platform/Signals.h"
 
 namespace Platform {
 
@@ -30,6 +30,14 @@ namespace {
 constexpr int WriteFailed = 74;  // EX_IOERR
 
 int fd = -1;
+
+struct ResultState {
+  std::string Path;
+  bool Window = false;
+  uint16_t GranularityKb = 0;
+};
+
+ResultState result;
 
 // A number as JSON has it: the shortest text that reads back as the same
 // double.
@@ -88,11 +96,11 @@ std::string ReadCpuinfo() {
 }
 
 MachineFacts Facts() {
-  const Devices::ClockMarks marks = Devices::ClockReadingMarks();
+  const ClockMarks marks = ClockReadingMarks();
   MachineFacts facts;
   facts.Seconds = static_cast<double>(marks.LastMonotonicNs - marks.FirstMonotonicNs) / 1e9;
-  facts.Window = Devices::DisplayHasWindow();
-  facts.GranularityKb = CurrentSettings().VbeGranularity;
+  facts.Window = result.Window;
+  facts.GranularityKb = result.GranularityKb;
   facts.Cpu = CpuModelName(ReadCpuinfo());
   facts.Version = std::string(BuildVersion());
   facts.Start = UtcText(marks.FirstRealtimeSeconds);
@@ -173,18 +181,19 @@ std::string ResultLine(const RunFigures& figures, const MachineFacts& facts) {
   return line;
 }
 
-void Devices::ResultPowerOn() {
+bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why) {
   ResultShutdown();
-  const std::string& path = CurrentSettings().Result;
-  if (path.empty()) return;
+  result = ResultState{path, window, granularityKb};
+  if (path.empty()) return true;
   fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Refuse("vbebench: VBEBENCH_RESULT: cannot open \"" + Printable(path) + "\" for appending: " +
-           std::strerror(errno));
+    why = std::strerror(errno);
+    return false;
   }
+  return true;
 }
 
-void Devices::ResultShutdown() {
+void ResultShutdown() {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
@@ -206,9 +215,9 @@ void ResultAppend(const RunFigures& figures) {
   if (::close(fd) != 0 && error == 0) error = errno;
   fd = -1;
   if (error != 0) {
-    Devices::ConsoleFlush();
+    ConsoleFlush();
     std::fprintf(stderr, "vbebench: VBEBENCH_RESULT: cannot write \"%s\": %s\n",
-                 Printable(CurrentSettings().Result).c_str(), std::strerror(error));
+                 Printable(result.Path).c_str(), std::strerror(error));
     Halt(WriteFailed);
   }
 }

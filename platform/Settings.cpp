@@ -5,13 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Devices.h"
-
 namespace Platform {
 
 namespace {
-
-Settings current;
 
 constexpr std::string_view Prefix = "VBEBENCH_";
 
@@ -25,27 +21,6 @@ constexpr uint64_t MaxDosMemory = 0xA0000 - 0x10000;
 constexpr uint64_t MaxFrames = 2147483647;
 // The longest timed script: about 31 years, so that it fits any time arithmetic.
 constexpr uint64_t MaxSeconds = 1000000000;
-
-}  // namespace
-
-std::string Printable(std::string_view value) {
-  constexpr std::size_t Shown = 64;
-  std::string text;
-  for (std::size_t i = 0; i < value.size() && i < Shown; ++i) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
-      text += escaped;
-    } else {
-      text += static_cast<char>(c);
-    }
-  }
-  if (value.size() > Shown) text += "...";
-  return text;
-}
-
-namespace {
 
 std::string Quoted(std::string_view value) { return "\"" + Printable(value) + "\""; }
 
@@ -299,9 +274,5 @@ std::vector<std::string> SettingNames() {
   for (const Setting& setting : Table) names.push_back(std::string(Prefix) + std::string(setting.Name));
   return names;
 }
-
-const Settings& CurrentSettings() { return current; }
-
-void Devices::SettingsPowerOn(const Settings& settings) { current = settings; }
 
 }  // namespace Platform

@@ -2,24 +2,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/DpmiHost.h"
+#include "platform/Printable.h"
+
 namespace Platform {
-
-enum class DisplayKind { Auto, Window, None };
-
-struct ClockReading {
-  uint8_t Hour = 0;
-  uint8_t Minute = 0;
-  uint8_t Second = 0;
-  uint8_t Hundredths = 0;
-};
-
-struct DpmiRefusal {
-  uint16_t Ax = 0;
-  uint16_t Code = 0;
-};
 
 struct Settings {
   DisplayKind Display = DisplayKind::Auto;
@@ -47,12 +37,5 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
 // The names of the settings, VBEBENCH_DISPLAY first, in the order of the
 // machine's documentation.
 std::vector<std::string> SettingNames();
-
-// A value as a refusal shows it: control and non-ASCII bytes, quotes and
-// backslashes escaped, so that the refusal stays one line; a long text cut.
-std::string Printable(std::string_view value);
-
-// The settings in force on the machine.
-const Settings& CurrentSettings();
 
 }  // namespace Platform

@@ -8,10 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Devices.h"
-#include "platform/Settings.h"
-
-namespace Platform::Devices {
+namespace Platform {
 
 namespace {
 
@@ -92,16 +89,12 @@ std::string StatusText(double framesPerSecond, const StatusEnd& end) {
   return line;
 }
 
-void StatusLinePowerOn(bool test) {
+void StatusLinePowerOn(bool keep, StatusEnd::Kind ends, uint32_t frameScript, double secondScript) {
   StatusLineErase();
-  const Settings& settings = CurrentSettings();
-  enabled = !test && isatty(2) != 0 && !DisplayHasWindow();
-  framesWanted = settings.Frames;
-  secondsWanted = settings.Seconds;
-  how = settings.Frames != 0    ? StatusEnd::Frames
-        : settings.Seconds > 0  ? StatusEnd::Seconds
-        : isatty(0) != 0        ? StatusEnd::AnyKey
-                                : StatusEnd::Input;
+  enabled = keep;
+  framesWanted = frameScript;
+  secondsWanted = secondScript;
+  how = ends;
   frames = 0;
   firstPoll = -1;
 }
@@ -127,4 +120,4 @@ void StatusLineErase() {
   errno = savedErrno;
 }
 
-}  // namespace Platform::Devices
+}  // namespace Platform

@@ -7,18 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Platform::Devices {
-
-// Decides whether the line is kept: not under a test, not with a window, and
-// only when standard error is a terminal. After the display's power-on.
-void StatusLinePowerOn(bool test);
-
-// Counts a frame; called by every keyboard poll. Between rewrites it costs a
-// counter and a read of the coarse clock (no system call).
-void StatusLinePoll();
-
-// Erases the line when it is shown. Async-signal-safe.
-void StatusLineErase();
+namespace Platform {
 
 // How the run ends, as the line says it.
 struct StatusEnd {
@@ -27,7 +16,19 @@ struct StatusEnd {
   uint32_t FramesLeft = 0;
 };
 
+// Power-on: with keep, the line is kept on standard error (the machine keeps
+// it when standard error is a terminal, no window is shown and no test
+// runs); how says how the run ends, with the frames or seconds of a script.
+void StatusLinePowerOn(bool keep, StatusEnd::Kind how, uint32_t frames, double seconds);
+
+// Counts a frame; called by every keyboard poll. Between rewrites it costs a
+// counter and a read of the coarse clock (no system call).
+void StatusLinePoll();
+
+// Erases the line when it is shown. Async-signal-safe.
+void StatusLineErase();
+
 // The line's text, without the carriage return and erasure around it.
 std::string StatusText(double framesPerSecond, const StatusEnd& end);
 
-}  // namespace Platform::Devices
+}  // namespace Platform

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal
-# build and once under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# each fuzz target for a few seconds.
+# build and once under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# keyboard's and the window's threads under ThreadSanitizer (the window on an
+# Xvfb server of the test's own); a build without SDL2, which must refuse a
+# window; then each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -11,5 +13,19 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j2
 done
+echo "== threads under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan -j2
+echo "== a build without SDL2"
+cmake --preset nosdl >/dev/null
+cmake --build --preset nosdl
+refusal=$(VBEBENCH_DISPLAY=window build/nosdl/vbebench 2>&1 >/dev/null </dev/null) && status=0 || status=$?
+expected="vbebench: VBEBENCH_DISPLAY=window: no window can be opened: this build has no window (it was built without SDL2)"
+if [ "$status" -ne 64 ] || [ "$refusal" != "$expected" ]; then
+  echo "a build without SDL2 did not refuse the window: exit $status, \"$refusal\"" >&2
+  exit 1
+fi
+echo "refused as it should: $refusal"
 echo "== fuzz targets"
 scripts/fuzz.sh "${FUZZ_SECONDS:-5}"

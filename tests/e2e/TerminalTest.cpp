@@ -230,6 +230,103 @@ TEST_F(OnATerminal, AScriptLeavesTheTerminalAloneAndCtrlCThereIsTheBreak) {
   EXPECT_NE(out_.find("^C\r\n"), std::string::npos) << out_;
 }
 
+// Job control as a shell does it: the program in a process group of its own in
+// the terminal's foreground; a stop hands the terminal back to the shell, a
+// continue hands it to the program again. The shell here is a child process
+// that leads the terminal's session and reports each step on a pipe: "R" the
+// terminal is back as it was while the program is stopped, "A" it is raw
+// again after the continue (for SIGTSTP, then for SIGSTOP, which no program
+// can catch, after the shell set the terminal back itself), then the exit code.
+TEST_F(OnATerminal, AStopPutsTheTerminalBackAndAContinueMakesItRawAgain) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master_, 0);
+  ASSERT_EQ(grantpt(master_), 0);
+  ASSERT_EQ(unlockpt(master_), 0);
+  char name[128];
+  ASSERT_EQ(ptsname_r(master_, name, sizeof name), 0);
+  std::string program = VBEBENCH_EXE;
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_ = fork();
+  ASSERT_GE(pid_, 0);
+  if (pid_ == 0) {
+    close(report[0]);
+    const auto say = [&](const std::string& what) { (void)!write(report[1], what.data(), what.size()); };
+    setsid();
+    const int tty = open(name, O_RDWR);  // the session's controlling terminal
+    ioctl(tty, TIOCSCTTY, 0);
+    signal(SIGTTOU, SIG_IGN);  // the shell sets the foreground from the background
+    termios before{};
+    tcgetattr(tty, &before);
+    const auto same = [&] {
+      termios now{};
+      tcgetattr(tty, &now);
+      return now.c_lflag == before.c_lflag && now.c_iflag == before.c_iflag &&
+             std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc) == 0;
+    };
+    const auto raw = [&] {
+      termios now{};
+      tcgetattr(tty, &now);
+      return (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+    };
+    const auto waitFor = [](const std::function<bool()>& condition) {
+      for (int i = 0; i < 2000; ++i) {
+        if (condition()) return true;
+        usleep(5000);
+      }
+      return false;
+    };
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(tty, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      for (int fd = 0; fd < 3; ++fd) dup2(tty, fd);
+      if (chdir(scene_.Path().c_str()) != 0) _exit(126);
+      setenv("VBEBENCH_DISPLAY", "none", 1);
+      char* argv[] = {program.data(), nullptr};
+      execv(program.c_str(), argv);
+      _exit(127);
+    }
+    setpgid(job, job);
+    if (!waitFor(raw)) _exit(3);
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+      kill(job, stop);
+      int status = 0;
+      waitpid(job, &status, WUNTRACED);
+      if (!WIFSTOPPED(status)) _exit(4);
+      tcsetpgrp(tty, getpgrp());
+      if (stop == SIGSTOP) tcsetattr(tty, TCSANOW, &before);  // as a shell puts its terminal back
+      say(same() ? "R" : "r");
+      tcsetpgrp(tty, job);
+      kill(job, SIGCONT);
+      say(waitFor(raw) ? "A" : "a");
+    }
+    usleep(100000);  // lets the clock advance, for the report
+    (void)!write(master_, "x", 1);
+    int status = 0;
+    waitpid(job, &status, 0);
+    say(same() ? "R" : "r");
+    say(WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "signal");
+    _exit(0);
+  }
+  close(report[1]);
+  std::string reported;
+  ASSERT_TRUE(WaitFor([&] {
+    char bytes[64];
+    pollfd ready{report[0], POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0) {
+      const ssize_t n = read(report[0], bytes, sizeof bytes);
+      if (n > 0) reported.append(bytes, static_cast<std::size_t>(n));
+      if (n == 0) return true;
+    }
+    return false;
+  })) << reported;
+  close(report[0]);
+  EXPECT_EQ(reported, "RARAR0") << out_;
+  EXPECT_NE(out_.find(" Frames per second\r\n"), std::string::npos) << out_;
+}
+
 // The status line: on the terminal while the run goes, at most twice a
 // second from the first second on, erased before the report.
 const std::string StatusStart = "\rvbebench: ";

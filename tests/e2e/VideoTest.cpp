@@ -35,17 +35,14 @@ struct PngPicture {
   std::vector<uint8_t> Pixels;  // palette indices, rows from the top
 };
 
-// Reads an 8-bit palette-indexed PNG as it is stored: indices and PLTE.
-PngPicture ReadPng(const fs::path& path) {
-  PngPicture picture;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return picture;
+// Reads an 8-bit palette-indexed PNG from an open file into picture; false
+// when libpng fails. The caller closes the file (one place, whichever way).
+bool ReadPngFrom(std::FILE* file, PngPicture& picture) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return PngPicture{};
+    return false;
   }
   png_init_io(png, file);
   png_read_info(png, info);
@@ -62,6 +59,15 @@ PngPicture ReadPng(const fs::path& path) {
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// Reads an 8-bit palette-indexed PNG as it is stored: indices and PLTE.
+PngPicture ReadPng(const fs::path& path) {
+  PngPicture picture;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return picture;
+  if (!ReadPngFrom(file, picture)) picture = PngPicture{};
   std::fclose(file);
   return picture;
 }
@@ -178,15 +184,30 @@ class ScopedEnv {
   std::string old_;
 };
 
-TEST(Video, WindowWithoutAnyDisplayIsRefusedAtStart) {
+// The refusal says why in the user's terms: no display is named, or the one
+// named cannot be opened. Nothing else runs: the trace stays unmade.
+TEST(Video, AWindowThatCannotBeOpenedIsRefusedAtStart) {
   E2e::SceneDir scene;
-  ScopedEnv noX("DISPLAY", nullptr);
   ScopedEnv onlyX("SDL_VIDEODRIVER", "x11");
-  const E2e::RunResult run = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}});
-  EXPECT_EQ(run.ExitCode, 64);
-  EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-  EXPECT_EQ(run.Err.rfind("VBEBENCH_DISPLAY", 0), 0u) << run.Err;
+  ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+  const struct {
+    const char* Display;
+    const char* Why;
+  } cases[] = {
+      {nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
+      {":77", "the display \":77\" named by DISPLAY cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv display("DISPLAY", c.Display);
+    const E2e::RunResult run = E2e::RunBench(
+        scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}, {"VBEBENCH_TRACE", "t"}});
+    EXPECT_EQ(run.ExitCode, 64);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + std::string(c.Why), 0), 0u)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(scene.Path() / "t"));
+  }
 }
 
 std::string FindProgram(const std::string& name) {

@@ -4,8 +4,8 @@
 
 namespace {
 
-using Platform::Devices::StatusEnd;
-using Platform::Devices::StatusText;
+using Platform::StatusEnd;
+using Platform::StatusText;
 
 TEST(StatusLine, SaysTheRateAndHowTheRunEnds) {
   const struct {
