@@ -15,16 +15,24 @@ int32_t EndTime = 0;
 int32_t FrameCount = 0;
 uint32_t RandomState = 0;
 
+void Reset() {
+  TitleImages = {};
+  SpriteFrames = {};
+  TitleStrips = {};
+  MovingSprites = {};
+  ScenePalette.fill(0);
+  ScenePage = Video100h::VirtualPage{};
+  StartTime = 0;
+  EndTime = 0;
+  FrameCount = 0;
+  RandomState = 0;
+}
+
 namespace {
 
 constexpr uint8_t Transparent = 0;
 
-std::string TitleImageName(int i) { return ".\\TITLE\\TITLE" + IntToStr(i) + ".CLB"; }
-std::string SpriteFrameName(int i) { return ".\\GFX\\QUILX1-" + IntToStr(i) + ".CLB"; }
-
 }  // namespace
-
-std::string IntToStr(int32_t value) { return std::to_string(value); }
 
 uint16_t RandomBelow(uint16_t n) {
   RandomState = RandomState * 134775813u + 1u;
@@ -35,12 +43,12 @@ void InitScene() {
   Video100h::InitVesa();
   Video100h::SetVesaMode(Video100h::VesaMode);
   Video100h::OpenVirtualPage(ScenePage);
-  Video13h::LoadPalette(".\\PAL\\QUILX.PAL", ScenePalette);
+  Video13h::LoadPalette(PaletteFileName, ScenePalette);
   for (int i = 1; i <= 4; ++i) {
-    Video13h::LoadSprite(TitleImageName(i), TitleImages[i]);
+    Video13h::LoadSprite(TitleImageNames[i - 1], TitleImages[i]);
     TitleStrips[i] = TitleStrip{static_cast<int16_t>((i - 1) * 320), 0, static_cast<uint8_t>(i)};
   }
-  for (int i = 1; i <= 4; ++i) Video13h::LoadSprite(SpriteFrameName(i), SpriteFrames[i]);
+  for (int i = 1; i <= 4; ++i) Video13h::LoadSprite(SpriteFrameNames[i - 1], SpriteFrames[i]);
   for (int j = 1; j <= 50; ++j) {
     MovingSprite& m = MovingSprites[j];
     m.X = static_cast<int16_t>(RandomBelow(640));
@@ -90,6 +98,7 @@ void Run() {
   EndTime = ReadClock();
   CloseScene();
   PrintReport(StartTime, EndTime, FrameCount);
+  WriteResult(StartTime, EndTime, FrameCount);
   Platform::Halt(0);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "benchmark/SceneFiles.h"
+#include "platform/Settings.h"
 #include "video100h/Video100h.h"
 #include "video13h/Video13h.h"
 
@@ -44,6 +46,9 @@ extern int32_t EndTime;
 extern int32_t FrameCount;
 extern uint32_t RandomState;
 
+// Puts the module's globals back to their values at program start.
+void Reset();
+
 uint16_t RandomBelow(uint16_t n);
 void InitScene();
 void CloseScene();
@@ -53,9 +58,22 @@ bool DrawFrame();
 [[noreturn]] void Run();
 
 int32_t ReadClock();
+// The report's figures before formatting; run-time error 200 when no time
+// has passed.
+struct ReportFigures {
+  int32_t Elapsed = 0;  // hundredths of a second
+  double FramesPerSecond = 0;
+  double KBytesPerSecond = 0;
+};
+ReportFigures Figures(int32_t startTime, int32_t endTime, int32_t frameCount);
 void PrintReport(int32_t startTime, int32_t endTime, int32_t frameCount);
+// Appends the run's result line to the result file, when one is set.
+void WriteResult(int32_t startTime, int32_t endTime, int32_t frameCount);
+// Takes VBEBENCH_ROW_TRANSFER when the program starts: "auto" selects the best
+// variant, a name selects that one. Returns the refusal's line for a name
+// that is none or a variant that the processor cannot run, else "".
+std::string TakeRowTransferSetting(const Platform::Settings& settings);
 // A figure of the report: two decimals, right-aligned in five characters.
 std::string FormatFigure(double value);
-std::string IntToStr(int32_t value);
 
 }  // namespace Benchmark

@@ -3,6 +3,7 @@
 
 #include "benchmark/Benchmark.h"
 #include "platform/Platform.h"
+#include "video13h/RowTransfer.h"
 
 namespace Benchmark {
 
@@ -61,14 +62,54 @@ std::string FormatFigure(double value) {
   return result;
 }
 
+ReportFigures Figures(int32_t startTime, int32_t endTime, int32_t frameCount) {
+  ReportFigures figures;
+  figures.Elapsed = static_cast<int32_t>(static_cast<uint32_t>(endTime) - static_cast<uint32_t>(startTime));
+  if (figures.Elapsed == 0) Platform::RunError(200);
+  figures.FramesPerSecond = static_cast<double>(frameCount) / figures.Elapsed * 100;
+  figures.KBytesPerSecond = static_cast<double>(frameCount) / figures.Elapsed * BytesPerFrame * 100 / 1024;
+  return figures;
+}
+
 void PrintReport(int32_t startTime, int32_t endTime, int32_t frameCount) {
-  const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(endTime) - static_cast<uint32_t>(startTime));
-  if (elapsed == 0) Platform::RunError(200);
-  const double framesPerSecond = static_cast<double>(frameCount) / elapsed * 100;
-  Platform::ConsoleWriteLine(FormatFigure(framesPerSecond) + " Frames per second");
-  const double kbytesPerSecond = static_cast<double>(frameCount) / elapsed * BytesPerFrame * 100 / 1024;
-  Platform::ConsoleWriteLine(FormatFigure(kbytesPerSecond) + " KBytes per second");
+  const ReportFigures figures = Figures(startTime, endTime, frameCount);
+  Platform::ConsoleWriteLine(FormatFigure(figures.FramesPerSecond) + " Frames per second");
+  Platform::ConsoleWriteLine(FormatFigure(figures.KBytesPerSecond) + " KBytes per second");
   Platform::ConsoleWriteLine("plus 250 KByte/Frame for copying virtual page to VideoMemory");
+}
+
+void WriteResult(int32_t startTime, int32_t endTime, int32_t frameCount) {
+  const ReportFigures figures = Figures(startTime, endTime, frameCount);
+  Platform::RunFigures run;
+  run.Frames = frameCount;
+  run.ElapsedHundredths = figures.Elapsed;
+  run.FramesPerSecond = figures.FramesPerSecond;
+  run.KBytesPerSecond = figures.KBytesPerSecond;
+  run.RowTransfer = Video13h::RowTransfer::Name(Video13h::RowTransfer::Selected());
+  Platform::ResultAppend(run);
+}
+
+std::string TakeRowTransferSetting(const Platform::Settings& settings) {
+  namespace RowTransfer = Video13h::RowTransfer;
+  if (settings.RowTransfer == "auto") {
+    RowTransfer::Select(RowTransfer::Best());
+    return {};
+  }
+  RowTransfer::Variant variant{};
+  if (!RowTransfer::FindByName(settings.RowTransfer, variant)) {
+    std::string names = "auto";
+    for (std::size_t i = 0; i < RowTransfer::AllVariants.size(); ++i) {
+      names += i + 1 == RowTransfer::AllVariants.size() ? " or " : ", ";
+      names += RowTransfer::Name(RowTransfer::AllVariants[i]);
+    }
+    return "vbebench: VBEBENCH_ROW_TRANSFER: expected " + names + ", got \"" +
+           Platform::Printable(settings.RowTransfer) + "\"";
+  }
+  if (!RowTransfer::Select(variant)) {
+    return "vbebench: VBEBENCH_ROW_TRANSFER=" + settings.RowTransfer + ": this processor lacks " +
+           std::string(RowTransfer::Needs(variant));
+  }
+  return {};
 }
 
 }  // namespace Benchmark

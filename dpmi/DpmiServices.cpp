@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/Bytes.h"
 #include "platform/Platform.h"
 
 namespace DpmiServices {
@@ -39,6 +40,8 @@ constexpr std::array<std::pair<uint16_t, const char*>, 21> ErrorTexts{{
 
 }  // namespace
 
+void Reset() { LastDpmiError = 0; }
+
 void ClearRegisters(RealModeRegisters& regs) { std::memset(&regs, 0, sizeof regs); }
 
 bool RealModeInterrupt(uint8_t intNo, RealModeRegisters& regs) {
@@ -52,10 +55,10 @@ void AllocDosMemory(DosMemoryBlock& block, uint16_t bytes) {
   const uint32_t result = Platform::GlobalDosAlloc(bytes);
   const uint16_t selector = static_cast<uint16_t>(result);
   const uint16_t segment = static_cast<uint16_t>(result >> 16);
-  block.ProtectedPointer = static_cast<uint32_t>(selector) << 16;
+  block.ProtectedPointer = Platform::Join16(selector, 0);
   block.Selector = selector;
   block.ZeroWord1 = 0;
-  block.RealModePointer = static_cast<uint32_t>(segment) << 16;
+  block.RealModePointer = Platform::Join16(segment, 0);
   block.Segment = segment;
   block.ZeroWord2 = 0;
   block.Size = result == 0 ? uint16_t{0} : bytes;

@@ -58,6 +58,9 @@ inline uint16_t Low16(uint32_t reg) { return static_cast<uint16_t>(reg); }
 
 extern uint16_t LastDpmiError;
 
+// Puts LastDpmiError back to its value at program start.
+void Reset();
+
 void ClearRegisters(RealModeRegisters& regs);
 bool RealModeInterrupt(uint8_t intNo, RealModeRegisters& regs);
 void AllocDosMemory(DosMemoryBlock& block, uint16_t bytes);

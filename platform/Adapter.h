@@ -8,6 +8,13 @@ namespace Platform {
 constexpr uint32_t VideoMemorySize = 0x100000;
 constexpr uint32_t WindowSize = 0x10000;
 
+// The adapter's modes: the colour text mode it powers on in, and VBE mode 100h
+// (640 x 400, 256 colours, 640 bytes a line).
+constexpr uint16_t TextMode = 3;
+constexpr uint16_t GraphicsMode = 0x100;
+constexpr int GraphicsWidth = 640;
+constexpr int GraphicsHeight = 400;
+
 // Window A at segment A000h: 64 KB showing video memory from the window's
 // position on. Valid until the window moves.
 uint8_t* VideoWindow();
@@ -18,12 +25,33 @@ void PortOut(uint16_t port, uint8_t value);
 struct DacColour {
   uint8_t Red, Green, Blue;
 };
+static_assert(sizeof(DacColour) == 3);
 DacColour DacEntry(uint8_t index);
 
 // The video memory as the adapter holds it, linear addresses from 0.
 const uint8_t* VideoMemory();
 
-// The mode in force: 3 (text) at power-on, 100h in the graphics mode.
+// The mode in force: TextMode at power-on, GraphicsMode in the graphics mode.
 uint16_t DisplayMode();
+
+// --- the machine's side ---
+
+// Told of every mode set that takes effect, also one to the mode already set.
+using ModeSetNotice = void (*)(uint16_t oldMode, uint16_t newMode);
+
+// Power-on: video memory and the DAC zeroed, the text mode set.
+void AdapterPowerOn(ModeSetNotice onModeSet);
+
+// A mode set (TextMode or GraphicsMode); video memory is cleared on a
+// graphics mode set unless keepMemory.
+void AdapterSetMode(uint16_t mode, bool keepMemory);
+
+// Window A's position in bytes; false, nothing moved, when it lies beyond
+// video memory.
+bool AdapterMoveWindow(uint32_t position);
+uint32_t AdapterWindowPosition();
+
+// The DAC's 256 entries, as the display reads them.
+const DacColour* DacEntries();
 
 }  // namespace Platform

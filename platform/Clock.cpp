@@ -5,13 +5,36 @@
 #include <time.h>
 
 #include <cstddef>
-
-#include "platform/Devices.h"
+#include <utility>
 
 namespace Platform {
 
 namespace {
-std::size_t nextScripted = 0;
+
+struct ClockState {
+  std::vector<ClockReading> Scripted;
+  std::size_t NextScripted = 0;
+  bool Marked = false;
+  ClockMarks Marks;
+};
+
+ClockState clock;
+
+int64_t Nanoseconds(clockid_t id, int64_t* seconds = nullptr) {
+  timespec t{};
+  clock_gettime(id, &t);
+  if (seconds != nullptr) *seconds = t.tv_sec;
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Notes when the program reads the clock, for the result file.
+void Mark() {
+  clock.Marks.LastMonotonicNs = Nanoseconds(CLOCK_MONOTONIC);
+  if (clock.Marked) return;
+  clock.Marked = true;
+  clock.Marks.FirstMonotonicNs = clock.Marks.LastMonotonicNs;
+  Nanoseconds(CLOCK_REALTIME, &clock.Marks.FirstRealtimeSeconds);
+}
 
 ClockReading HostTime() {
   timespec now{};
@@ -27,13 +50,19 @@ ClockReading HostTime() {
   reading.Hundredths = static_cast<uint8_t>(now.tv_nsec / 10000000);
   return reading;
 }
+
 }  // namespace
 
-void Devices::ClockPowerOn() { nextScripted = 0; }
+void ClockPowerOn(std::vector<ClockReading> scripted) {
+  clock = ClockState{};
+  clock.Scripted = std::move(scripted);
+}
+
+ClockMarks ClockReadingMarks() { return clock.Marks; }
 
 ClockReading GetTime() {
-  const std::vector<ClockReading>& scripted = CurrentSettings().Clock;
-  if (nextScripted < scripted.size()) return scripted[nextScripted++];
+  Mark();
+  if (clock.NextScripted < clock.Scripted.size()) return clock.Scripted[clock.NextScripted++];
   return HostTime();
 }
 

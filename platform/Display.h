@@ -1,43 +1,46 @@
-// The display's drivers and what they show: the adapter's 640 x 400 picture
-// through the DAC. Inside the platform only.
+// The display: what a person sees. Like a CRT controller it runs on its own:
+// the window is drawn on a thread of the display's, and the program's share
+// is a copy of the picture into a hand-off buffer at most about 70 times a
+// second, made at the keyboard poll. The screenshot is written from video
+// memory on the program's thread.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 
-namespace Platform::Display {
+namespace Platform {
 
-constexpr int Width = 640;
-constexpr int Height = 400;
+enum class DisplayKind { Auto, Window, None };
 
-struct Rgb {
-  uint8_t R, G, B;
+// --- the machine's side ---
+
+struct DisplayConfig {
+  DisplayKind Kind = DisplayKind::None;
+  std::string Screenshot;  // empty: no screenshot
+  // Handed the window's keys and its break, on the display's thread.
+  void (*Key)(uint8_t code) = nullptr;
+  void (*Break)() = nullptr;
 };
 
-// Video memory at linear addresses 0..255999, one palette index a pixel, and
-// the DAC's 256 entries scaled to 8 bits.
-struct Picture {
-  const uint8_t* Pixels;
-  std::array<Rgb, 256> Palette;
-};
+// Power-on. A window is opened for Window and Auto; when none can be, Window
+// is false with the reason in why, and Auto goes on without one.
+bool DisplayPowerOn(const DisplayConfig& config, std::string& why);
 
-// A 6-bit DAC intensity as 8 bits: round(v * 255 / 63); bits above the sixth
-// are ignored, as a VGA DAC does.
-constexpr uint8_t Scale6To8(uint8_t v) { return static_cast<uint8_t>(((v & 0x3F) * 255 + 31) / 63); }
+// A mode set took effect: leaving the graphics mode writes the screenshot and
+// hides the window; entering it shows the window.
+void DisplayModeSet(uint16_t oldMode, uint16_t newMode);
 
-// The picture that the adapter shows now.
-Picture CurrentPicture();
+// The program's share, once a frame: between refreshes a counter and a clock
+// read; at a refresh, the copy into the hand-off buffer.
+void DisplayPoll();
 
-// A driver: opened once at power-on (false, with the reason, when it cannot
-// be), shown a picture whenever the display refreshes, polled for its input
-// and titled once a second, closed at shutdown.
-struct Driver {
-  bool (*Open)(std::string& why);
-  void (*Show)(const Picture& picture);
-  void (*Poll)();
-  void (*Title)(const std::string& title);
-  void (*Hide)();
-  void (*Close)();
-};
+// True while a graphics mode is set and a window shows it.
+bool DisplayWindowShown();
 
-}  // namespace Platform::Display
+// True when the display has a window (shown or not).
+bool DisplayHasWindow();
+
+// The screenshot when a graphics mode is still set, then the window closed and
+// its thread ended. Safe to call more than once.
+void DisplayShutdown();
+
+}  // namespace Platform

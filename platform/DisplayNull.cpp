@@ -3,7 +3,7 @@
 namespace Platform::DisplayNull {
 
 namespace {
-bool Open(std::string&) { return true; }
+bool Open(const Display::Input&, std::string&) { return true; }
 void Show(const Display::Picture&) {}
 void Poll() {}
 void Title(const std::string&) {}

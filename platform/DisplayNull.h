@@ -1,6 +1,7 @@
-// The null display: shows nothing, costs nothing. The headless path.
+// The null display: shows nothing, costs nothing. The headless path: the
+// display runs no thread for it.
 #pragma once
-#include "platform/Display.h"
+#include "platform/DisplayDriver.h"
 
 namespace Platform::DisplayNull {
 

@@ -1,11 +1,15 @@
 #include "platform/DisplayPng.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/Printable.h"
 
 namespace Platform::DisplayPng {
 
@@ -58,6 +62,25 @@ bool Write(const std::string& path, const Display::Picture& picture, std::string
   if (!written) why = error;
   if (written && !closed) why = std::strerror(errno);
   return written && closed;
+}
+
+bool CanWriteTo(const std::string& path, std::string& why) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat info {};
+  if (::stat(directory.c_str(), &info) != 0) {
+    why = "its directory \"" + Printable(directory) + "\": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    why = "\"" + Printable(directory) + "\" is not a directory";
+    return false;
+  }
+  if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+    why = "its directory \"" + Printable(directory) + "\" cannot be written: " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace Platform::DisplayPng

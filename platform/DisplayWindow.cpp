@@ -4,15 +4,15 @@
 
 #include <array>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
-#include "platform/Keyboard.h"
+#include "platform/PcKeys.h"
 
 namespace Platform::DisplayWindow {
 
 namespace {
 
+Display::Input input;
 bool videoUp = false;
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -30,15 +30,43 @@ void Close() {
   videoUp = false;
 }
 
+// A host environment variable, or nullptr when it is unset or empty.
+const char* Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != 0 ? value : nullptr;
+}
+
+// Why no window opens, in the user's terms: which display was asked for.
+bool NoDisplay(std::string& why) {
+  const char* x = Variable("DISPLAY");
+  const char* wayland = Variable("WAYLAND_DISPLAY");
+  if (x == nullptr && wayland == nullptr) {
+    why = "DISPLAY and WAYLAND_DISPLAY are unset";
+  } else {
+    why = "the display \"";
+    why += x != nullptr ? x : wayland;
+    why += x != nullptr ? "\" named by DISPLAY cannot be opened" : "\" named by WAYLAND_DISPLAY cannot be opened";
+    why += " (SDL: ";
+    why += SDL_GetError();
+    why += ")";
+  }
+  Close();
+  return false;
+}
+
+// A window was made but cannot be drawn into.
 bool Failed(std::string& why) {
-  why = SDL_GetError();
+  why = "the window cannot be drawn (SDL: ";
+  why += SDL_GetError();
+  why += ")";
   Close();
   return false;
 }
 
 // The window is made at once, hidden, so that a display that cannot show one
 // is known at power-on.
-bool Open(std::string& why) {
+bool Open(const Display::Input& handOn, std::string& why) {
+  input = handOn;
   // The break (SIGINT) and SIGTERM belong to the keyboard, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -54,11 +82,11 @@ bool Open(std::string& why) {
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failed(why);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(why);
   videoUp = true;
   window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,
                             Display::Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (window == nullptr) return Failed(why);
+  if (window == nullptr) return NoDisplay(why);
   renderer = SDL_CreateRenderer(window, -1, 0);  // no SDL_RENDERER_PRESENTVSYNC: never wait for the beam
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) return Failed(why);
@@ -87,34 +115,25 @@ void Show(const Display::Picture& picture) {
 
 // The PC scan code of a key that has no character code, or 0.
 uint8_t ExtendedScanCode(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F12) return PcKeys::Function(static_cast<int>(key - SDLK_F1) + 1);
   switch (key) {
-    case SDLK_F1: return 0x3B;
-    case SDLK_F2: return 0x3C;
-    case SDLK_F3: return 0x3D;
-    case SDLK_F4: return 0x3E;
-    case SDLK_F5: return 0x3F;
-    case SDLK_F6: return 0x40;
-    case SDLK_F7: return 0x41;
-    case SDLK_F8: return 0x42;
-    case SDLK_F9: return 0x43;
-    case SDLK_F10: return 0x44;
-    case SDLK_F11: return 0x85;
-    case SDLK_F12: return 0x86;
-    case SDLK_HOME: return 0x47;
-    case SDLK_UP: return 0x48;
-    case SDLK_PAGEUP: return 0x49;
-    case SDLK_LEFT: return 0x4B;
-    case SDLK_RIGHT: return 0x4D;
-    case SDLK_END: return 0x4F;
-    case SDLK_DOWN: return 0x50;
-    case SDLK_PAGEDOWN: return 0x51;
-    case SDLK_INSERT: return 0x52;
-    case SDLK_DELETE: return 0x53;
+    case SDLK_HOME: return PcKeys::Home;
+    case SDLK_UP: return PcKeys::Up;
+    case SDLK_PAGEUP: return PcKeys::PageUp;
+    case SDLK_LEFT: return PcKeys::Left;
+    case SDLK_RIGHT: return PcKeys::Right;
+    case SDLK_END: return PcKeys::End;
+    case SDLK_DOWN: return PcKeys::Down;
+    case SDLK_PAGEDOWN: return PcKeys::PageDown;
+    case SDLK_INSERT: return PcKeys::Insert;
+    case SDLK_DELETE: return PcKeys::Delete;
     default: return 0;
   }
 }
 
-void PushKey(uint8_t code) { PushKeys(std::string_view(reinterpret_cast<const char*>(&code), 1)); }
+void PushKey(uint8_t code) {
+  if (input.Key != nullptr) input.Key(code);
+}
 
 // Keys that the text input does not deliver: control keys, Ctrl+letter, and
 // keys without a character code (0, then the scan code).
@@ -122,7 +141,7 @@ void KeyDown(const SDL_KeyboardEvent& event) {
   const SDL_Keycode key = event.keysym.sym;
   const bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0;
   if (key == SDLK_PAUSE && ctrl) {
-    RequestBreak();
+    if (input.Break != nullptr) input.Break();
   } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
     PushKey(13);
   } else if (key == SDLK_ESCAPE) {
@@ -134,8 +153,8 @@ void KeyDown(const SDL_KeyboardEvent& event) {
   } else if (ctrl && key >= SDLK_a && key <= SDLK_z) {
     PushKey(static_cast<uint8_t>(key - SDLK_a + 1));
   } else if (const uint8_t scan = ExtendedScanCode(key); scan != 0) {
-    const char codes[2] = {0, static_cast<char>(scan)};
-    PushKeys(std::string_view(codes, 2));
+    PushKey(0);
+    PushKey(scan);
   }
 }
 

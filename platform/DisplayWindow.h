@@ -1,7 +1,8 @@
-// The SDL2 window: the picture scaled to fit with its aspect kept, and the
-// window's keys into the keyboard.
+// The window: the picture scaled to fit with its aspect kept, and the
+// window's keys handed on. Built with SDL2 when its development files are
+// there; without them, a driver that cannot open and says so.
 #pragma once
-#include "platform/Display.h"
+#include "platform/DisplayDriver.h"
 
 namespace Platform::DisplayWindow {
 

@@ -4,8 +4,8 @@
 namespace Platform::DisplayWindow {
 
 namespace {
-bool Open(std::string& why) {
-  why = "this build has no window";
+bool Open(const Display::Input&, std::string& why) {
+  why = "this build has no window (it was built without SDL2)";
   return false;
 }
 void Show(const Display::Picture&) {}

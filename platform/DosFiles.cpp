@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Devices.h"
 #include "platform/Runtime.h"
 
 namespace Platform {
@@ -174,7 +173,7 @@ bool IsOpen(const DosFile& file) { return file.Handle >= 0; }
 
 }  // namespace
 
-void Devices::FilesPowerOn() {
+void FilesPowerOn() {
   pending = 0;
   for (const int fd : openHandles) ::close(fd);
   openHandles.clear();

@@ -29,14 +29,9 @@ void FileClose(DosFile& file, IoCheck check);
 // The pending error code of the tested operations, cleared by the query.
 uint16_t IoResult();
 
-// The runtime's text-to-integer conversion: leading blanks, an optional sign,
-// decimal digits or "$" and hexadecimal digits, the whole text used, signed
-// 32-bit range. ErrorPos is 0 on success, else the 1-based position of the
-// offending character (1 for an empty text).
-struct ValResult {
-  int32_t Value = 0;
-  uint16_t ErrorPos = 0;
-};
-ValResult TextToInt(std::string_view text);
+// --- the machine's side ---
+
+// Power-on: no file open, no error pending.
+void FilesPowerOn();
 
 }  // namespace Platform

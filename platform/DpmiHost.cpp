@@ -1,11 +1,11 @@
 #include "platform/DpmiHost.h"
 
-#include <cstdio>
-#include <cstring>
+#include <cstddef>
+#include <utility>
 
-#include "platform/Devices.h"
-#include "platform/Settings.h"
+#include "platform/Bytes.h"
 #include "platform/Trace.h"
+#include "platform/VideoBios.h"
 
 namespace Platform {
 
@@ -20,47 +20,42 @@ constexpr std::size_t OffsetCX = 0x18;
 constexpr std::size_t OffsetAX = 0x1C;
 constexpr std::size_t OffsetES = 0x22;
 
-uint16_t Read16(const uint8_t* block, std::size_t offset) {
-  return static_cast<uint16_t>(block[offset] | (block[offset + 1] << 8));
-}
+struct DpmiHostState {
+  std::vector<DpmiRefusal> Refusals;
+};
 
-void Write16(uint8_t* block, std::size_t offset, uint16_t value) {
-  block[offset] = static_cast<uint8_t>(value);
-  block[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
+DpmiHostState host;
 
-void TraceCall(uint8_t intNo, const Devices::BiosRegisters& r, bool refused, uint16_t code) {
-  char line[96];
-  int length = std::snprintf(line, sizeof line, "int %02X ax=%04X bx=%04X cx=%04X dx=%04X es=%04X di=%04X",
-                             static_cast<unsigned>(intNo), r.AX, r.BX, r.CX, r.DX, r.ES, r.DI);
-  if (refused) std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length), " refused=%04X", code);
-  TraceLine(line);
+void TraceCall(uint8_t intNo, const BiosRegisters& r, std::optional<uint16_t> refused) {
+  TraceInterrupt(intNo, r.AX, r.BX, r.CX, r.DX, r.ES, r.DI, refused);
 }
 
 }  // namespace
 
-bool SimulateRealModeInterrupt(uint8_t intNo, uint8_t* registers, uint16_t& errorCode) {
-  Devices::BiosRegisters regs{Read16(registers, OffsetAX), Read16(registers, OffsetBX), Read16(registers, OffsetCX),
-                              Read16(registers, OffsetDX), Read16(registers, OffsetES), Read16(registers, OffsetDI)};
+void DpmiHostPowerOn(std::vector<DpmiRefusal> refusals) { host = DpmiHostState{std::move(refusals)}; }
 
-  for (const DpmiRefusal& refusal : CurrentSettings().DpmiRefuse) {
+bool SimulateRealModeInterrupt(uint8_t intNo, uint8_t* registers, uint16_t& errorCode) {
+  BiosRegisters regs{Get16(registers + OffsetAX), Get16(registers + OffsetBX), Get16(registers + OffsetCX),
+                    Get16(registers + OffsetDX), Get16(registers + OffsetES), Get16(registers + OffsetDI)};
+
+  for (const DpmiRefusal& refusal : host.Refusals) {
     if (refusal.Ax == regs.AX) {
-      if (TraceOn()) TraceCall(intNo, regs, true, refusal.Code);
+      TraceCall(intNo, regs, refusal.Code);
       errorCode = refusal.Code;
       return false;
     }
   }
-  if (TraceOn()) TraceCall(intNo, regs, false, 0);
+  TraceCall(intNo, regs, std::nullopt);
 
   // Only the video BIOS is installed below; any other interrupt returns as it came.
-  if (intNo == 0x10) Devices::VideoBiosInt10(regs);
+  if (intNo == 0x10) VideoBiosInt10(regs);
 
-  Write16(registers, OffsetAX, regs.AX);
-  Write16(registers, OffsetBX, regs.BX);
-  Write16(registers, OffsetCX, regs.CX);
-  Write16(registers, OffsetDX, regs.DX);
-  Write16(registers, OffsetES, regs.ES);
-  Write16(registers, OffsetDI, regs.DI);
+  Put16(registers + OffsetAX, regs.AX);
+  Put16(registers + OffsetBX, regs.BX);
+  Put16(registers + OffsetCX, regs.CX);
+  Put16(registers + OffsetDX, regs.DX);
+  Put16(registers + OffsetES, regs.ES);
+  Put16(registers + OffsetDI, regs.DI);
   return true;
 }
 

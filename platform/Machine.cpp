@@ -1,12 +1,39 @@
+// The wiring of the machine. Each device knows only the devices below it;
+// whatever one device must tell another that it does not know goes through
+// the callbacks set up here.
 #include "platform/Machine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/Devices.h"
+#include "platform/Adapter.h"
+#include "platform/Clock.h"
+#include "platform/CommandLine.h"
+#include "platform/Console.h"
+#include "platform/Display.h"
+#include "platform/DisplayPng.h"
+#include "platform/DosFiles.h"
+#include "platform/DpmiHost.h"
+#include "platform/InputReader.h"
+#include "platform/KeyBuffer.h"
+#include "platform/KeyScript.h"
+#include "platform/Keyboard.h"
+#include "platform/Printable.h"
+#include "platform/RealMemory.h"
+#include "platform/ResultFile.h"
+#include "platform/Runtime.h"
+#include "platform/Signals.h"
+#include "platform/StatusLine.h"
+#include "platform/Terminal.h"
+#include "platform/Trace.h"
+#include "platform/VideoBios.h"
 
 extern char** environ;
 
@@ -14,71 +41,185 @@ namespace Platform {
 
 namespace {
 
-// How far the shutdown has come: the steps of ShutdownAll in order. A call
-// made while an earlier one is under way (a device ending the program on its
-// way out) goes on with the next step, so every step runs once.
-int shutdownStep = 0;
-constexpr int ShutdownSteps = 3;
-bool powered = false;
+constexpr int Refused = 64;
 
-void PowerOn(const Settings& settings, bool test) {
-  shutdownStep = 0;
-  powered = true;
-  Devices::SettingsPowerOn(settings);
-  Devices::RuntimePowerOn(test);
-  Devices::TracePowerOn(test);
-  Devices::ConsolePowerOn(test);
-  Devices::KeyboardPowerOn(test);
-  Devices::ClockPowerOn();
-  Devices::FilesPowerOn();
-  Devices::RealMemoryPowerOn();
-  Devices::AdapterPowerOn();
-  Devices::DisplayPowerOn(test);
-}
+// How far the shutdown has come: its steps in order. A call made while an
+// earlier one is under way (a device ending the program on its way out) goes
+// on with the next step, so every step runs once.
+struct MachineState {
+  bool Powered = false;
+  bool Test = false;
+  int ShutdownStep = 0;
+};
 
-}  // namespace
+MachineState machine;
 
-void Devices::ShutdownAll() {
-  if (!powered) return;
-  while (shutdownStep < ShutdownSteps) {
-    switch (shutdownStep++) {
-      case 0:
-        DisplayShutdown();
+// The shut-down order, on every way out: the screenshot when a graphics mode
+// is still set and the display, the trace, the status line and the terminal.
+void Shutdown() {
+  if (!machine.Powered) return;
+  for (;;) {
+    switch (machine.ShutdownStep++) {
+      case 0: DisplayShutdown(); break;
+      case 1: TraceShutdown(); break;
+      case 2:
+        StatusLineErase();
+        TerminalRestore();
         break;
-      case 1:
-        TraceShutdown();
-        break;
-      default:
-        KeyboardShutdown();
-        break;
+      default: return;
     }
   }
 }
 
-void Boot() {
+// A pending break takes effect: the keyboard buffer is emptied, "^C" and a
+// line break are written and the program ends with exit code 255.
+[[noreturn]] void BreakTakesEffect() {
+  KeyBufferForgetBreak();
+  KeyboardEmpty();
+  StatusLineErase();
+  ConsoleOut("^C\n");
+  Halt(255);
+}
+
+// Before the program writes to the console: a pending break, and the status
+// line out of the way of the text.
+void BeforeConsoleWrite() {
+  if (KeyBufferBreakRequested()) BreakTakesEffect();
+  StatusLineErase();
+}
+
+// Each keyboard poll: the display's share, and the status line's.
+void EachKeyboardPoll() {
+  DisplayPoll();
+  StatusLinePoll();
+}
+
+void ModeSet(uint16_t oldMode, uint16_t newMode) {
+  DisplayModeSet(oldMode, newMode);
+  KeyboardWindowShown(DisplayWindowShown());
+}
+
+// The signals' hooks: async-signal-safe.
+void EndingBySignal() {
+  StatusLineErase();
+  ConsoleFlushFromSignal();
+  TerminalRestore();
+}
+
+void Stopping() {
+  StatusLineErase();
+  TerminalSuspend();
+}
+
+void Continuing() { TerminalResume(); }
+
+// A refusal: the line on standard error, exit code 64 (under a test, a
+// ProgramEnd with code 64).
+[[noreturn]] void Refuse(const std::string& line) {
+  // A closed standard error must not turn the refusal into a SIGPIPE death.
+  if (!machine.Test) std::signal(SIGPIPE, SIG_IGN);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (machine.Test) throw ProgramEnd{Refused};
+  std::exit(Refused);
+}
+
+// Each of descriptors 0, 1 and 2 that is closed gets /dev/null, before the
+// machine makes any descriptor of its own: a closed standard input then reads
+// as ended, and no descriptor of the machine's is taken for a standard one.
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+// The devices in order. Under test, nothing of the host is touched but the
+// trace file when one is set.
+void PowerOn(const Settings& settings, bool test, std::string& refusal) {
+  Shutdown();
+  machine = MachineState{true, test, 0};
+  RuntimePowerOn(settings.HeapSize, test, Shutdown);
+
+  DisplayConfig display;
+  display.Kind = test ? DisplayKind::None : settings.Display;
+  display.Screenshot = settings.Screenshot;
+  display.Key = KeyBufferWindowKey;
+  display.Break = KeyBufferRequestBreak;
+  std::string why;
+  if (!DisplayPowerOn(display, why)) {
+    refusal = "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + why;
+    return;
+  }
+  if (!TracePowerOn(settings.Trace, test, why)) {
+    refusal = "vbebench: VBEBENCH_TRACE: cannot open \"" + Printable(settings.Trace) + "\": " + why;
+    return;
+  }
+  if (!ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
+    refusal = "vbebench: VBEBENCH_RESULT: cannot open \"" + Printable(settings.Result) + "\" for appending: " + why;
+    return;
+  }
+  ConsolePowerOn(test, BeforeConsoleWrite);
+  const StatusEnd::Kind ends = settings.Frames != 0   ? StatusEnd::Frames
+                               : settings.Seconds > 0 ? StatusEnd::Seconds
+                               : isatty(0) != 0       ? StatusEnd::AnyKey
+                                                      : StatusEnd::Input;
+  StatusLinePowerOn(!test && isatty(2) != 0 && !DisplayHasWindow(), ends, settings.Frames, settings.Seconds);
+
+  KeyBufferPowerOn();
+  KeyScriptPowerOn(settings.Frames, settings.Seconds);
+  const bool readInput = !test && !KeyScriptSet();
+  const bool terminal = readInput && isatty(0) != 0;
+  InputReaderPowerOn(readInput ? 0 : -1, terminal);
+  KeyboardPowerOn(KeyboardHooks{EachKeyboardPoll, BreakTakesEffect});
+  if (!test) {
+    SignalsInstall(SignalHooks{KeyBufferRequestBreak, EndingBySignal, Stopping, Continuing});
+    if (terminal) TerminalMakeRaw(0);
+  }
+
+  ClockPowerOn(settings.Clock);
+  FilesPowerOn();
+  RealMemoryPowerOn(settings.DosMemory);
+  AdapterPowerOn(ModeSet);
+  VideoBiosPowerOn(settings.VbePresent, settings.VbeGranularity);
+  DpmiHostPowerOn(settings.DpmiRefuse);
+}
+
+}  // namespace
+
+void Boot(int argc, const char* const* argv, SettingsCheck check) {
+  OpenClosedStandardDescriptors();
+  TakeArguments(argc, argv);
   std::vector<std::string> environment;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     environment.emplace_back(*entry);
   }
   Settings settings;
-  const std::string refusal = ParseSettings(environment, settings);
-  if (!refusal.empty()) {
-    // A closed standard error must not turn the refusal into a SIGPIPE death.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::fprintf(stderr, "%s\n", refusal.c_str());
-    std::exit(64);
+  std::string refusal = ParseSettings(environment, settings);
+  std::string why;
+  if (refusal.empty() && !settings.Screenshot.empty() && !DisplayPng::CanWriteTo(settings.Screenshot, why)) {
+    refusal = "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + Printable(settings.Screenshot) + "\": " + why;
   }
+  if (refusal.empty() && check != nullptr) refusal = check(settings);
+  if (!refusal.empty()) Refuse(refusal);
   // A return from main ends the program like Halt does.
   std::atexit([] {
+    ConsoleFlush();
     std::fflush(stdout);
-    Devices::ShutdownAll();
+    Shutdown();
   });
-  PowerOn(settings, false);
+  std::string refused;
+  PowerOn(settings, false, refused);
+  if (!refused.empty()) Refuse(refused);
 }
 
-void BootForTest(const Settings& settings) {
-  Devices::ShutdownAll();
-  PowerOn(settings, true);
+void PowerOnForTest(const Settings& settings) {
+  std::string refused;
+  PowerOn(settings, true, refused);
+  if (!refused.empty()) Refuse(refused);
 }
 
 }  // namespace Platform

@@ -1,4 +1,6 @@
-// The machine as a whole: power-on from the environment, and the test bench.
+// The machine as a whole: the only place where the devices are wired to each
+// other. It powers them on in order with their settings, routes the notices
+// between them, and owns the shut-down order.
 #pragma once
 #include <string>
 
@@ -6,20 +8,22 @@
 
 namespace Platform {
 
-// Powers the machine on from the process environment. A bad setting is
-// refused with one line on standard error and exit code 64.
-void Boot();
+// The program's own check of the settings it reads itself (the row
+// transfer): an empty text when they are good, else the refusal's line.
+using SettingsCheck = std::string (*)(const Settings& settings);
 
-// For tests: powers the machine on with these settings, in-process. The
-// program's end becomes a ProgramEnd exception, console text is captured
-// (TakeConsole), the trace is kept in memory (TakeTrace) unless a trace path
-// is set, and the display is none. Every device starts as at power-on.
-void BootForTest(const Settings& settings = Settings{});
+// Takes the command line (see CommandLine.h), then powers the machine on from
+// the process environment. A bad setting, one that check refuses, a path that
+// cannot be used, or a window that was asked for and cannot be opened is
+// refused with one line on standard error and exit code 64, before anything
+// else runs.
+void Boot(int argc, const char* const* argv, SettingsCheck check = nullptr);
 
-// For tests: the console text written since the last call.
-std::string TakeConsole();
-
-// For tests: the trace lines written since the last call.
-std::string TakeTrace();
+// Powers the machine on with these settings, in-process, as a test bench
+// does (see TestBench.h): the program's end is a ProgramEnd exception,
+// console text is captured, the trace is kept in memory unless a trace path
+// is set, no window is shown, standard input is not read, the terminal and
+// the process's signals are left alone. Every device starts as at power-on.
+void PowerOnForTest(const Settings& settings);
 
 }  // namespace Platform

@@ -4,8 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/Devices.h"
-#include "platform/Settings.h"
+#include "platform/Bytes.h"
 
 namespace Platform {
 
@@ -62,10 +61,10 @@ uint32_t FindRoom(uint32_t count) {
 
 }  // namespace
 
-void Devices::RealMemoryPowerOn() {
+void RealMemoryPowerOn(uint32_t dosMemory) {
   memory.assign(RealMemorySize, 0);
   blocks.fill(DosBlock{});
-  const uint32_t room = std::min(CurrentSettings().DosMemory, ArenaEnd - ArenaBase);
+  const uint32_t room = std::min(dosMemory, ArenaEnd - ArenaBase);
   arenaParagraphs = room / Paragraph;
 }
 
@@ -81,7 +80,7 @@ uint32_t GlobalDosAlloc(uint32_t bytes) {
   // The block keeps whatever its area held before, as DOS memory does.
   *freeSlot = DosBlock{true, static_cast<uint16_t>(ArenaBase / Paragraph + start), count};
   const uint16_t selector = SelectorOfSlot(static_cast<std::size_t>(freeSlot - blocks.begin()));
-  return (static_cast<uint32_t>(freeSlot->Segment) << 16) | selector;
+  return Join16(freeSlot->Segment, selector);
 }
 
 uint16_t GlobalDosFree(uint16_t selector) {

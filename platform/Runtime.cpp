@@ -12,9 +12,6 @@
 #include <unordered_map>
 
 #include "platform/Console.h"
-#include "platform/Devices.h"
-#include "platform/Settings.h"
-#include "platform/Signals.h"
 
 namespace Platform {
 
@@ -26,9 +23,14 @@ constexpr uint16_t InvalidPointer = 204;
 // wrote sees the same bytes on every run.
 constexpr uint8_t FreshBlockByte = 0xA5;
 
-bool testMode = false;
-uint32_t heapSize = 0;
-uint32_t heapHeld = 0;
+struct RuntimeState {
+  bool Test = false;
+  RuntimeShutdown Shutdown = nullptr;
+  uint32_t HeapSize = 0;
+  uint32_t HeapHeld = 0;
+};
+
+RuntimeState runtime;
 // The blocks held, by address. Never destroyed, so that blocks a program
 // still holds when it ends stay reachable rather than look leaked.
 std::unordered_map<void*, uint16_t>& heapBlocks = *new std::unordered_map<void*, uint16_t>;
@@ -39,25 +41,23 @@ constexpr std::size_t BlockAlignment = 64;
 void ReleaseAllBlocks() {
   for (auto& [block, size] : heapBlocks) std::free(block);
   heapBlocks.clear();
-  heapHeld = 0;
 }
 
 }  // namespace
 
-void Devices::RuntimePowerOn(bool test) {
-  testMode = test;
+void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown) {
   ReleaseAllBlocks();
   // The free-heap query is signed 32-bit.
-  heapSize = CurrentSettings().HeapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : CurrentSettings().HeapSize;
+  runtime = RuntimeState{test, shutdown, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0};
 }
 
 [[noreturn]] void Halt(int code) {
-  Devices::ConsoleFlush();
+  ConsoleFlush();
   // A second Halt reached while shutting down (a device failing on its way
   // out) carries the shutdown on from where it stands.
-  Devices::ShutdownAll();
+  if (runtime.Shutdown != nullptr) runtime.Shutdown();
   std::fflush(nullptr);
-  if (testMode) throw ProgramEnd{code};
+  if (runtime.Test) throw ProgramEnd{code};
   std::_Exit(code);
 }
 
@@ -70,13 +70,13 @@ void Devices::RuntimePowerOn(bool test) {
 
 void* HeapAlloc(uint16_t size) {
   if (size == 0) return nullptr;
-  if (size > heapSize - heapHeld) RunError(HeapOverflow);
+  if (size > runtime.HeapSize - runtime.HeapHeld) RunError(HeapOverflow);
   const std::size_t rounded = (std::size_t{size} + BlockAlignment - 1) / BlockAlignment * BlockAlignment;
   void* block = std::aligned_alloc(BlockAlignment, rounded);
   if (block == nullptr) RunError(HeapOverflow);
   std::memset(block, FreshBlockByte, size);
   heapBlocks.emplace(block, size);
-  heapHeld += size;
+  runtime.HeapHeld += size;
   return block;
 }
 
@@ -85,10 +85,10 @@ void HeapFree(void* block, uint16_t size) {
   const auto it = heapBlocks.find(block);
   if (it == heapBlocks.end() || it->second != size) RunError(InvalidPointer);
   heapBlocks.erase(it);
-  heapHeld -= size;
+  runtime.HeapHeld -= size;
   std::free(block);
 }
 
-int32_t MemAvail() { return static_cast<int32_t>(heapSize - heapHeld); }
+int32_t MemAvail() { return static_cast<int32_t>(runtime.HeapSize - runtime.HeapHeld); }
 
 }  // namespace Platform

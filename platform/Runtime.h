@@ -5,7 +5,7 @@
 namespace Platform {
 
 // Thrown instead of ending the process while the machine runs under a test
-// (see Machine.h). Code is the exit code.
+// (see TestBench.h). Code is the exit code.
 struct ProgramEnd {
   int Code;
 };
@@ -28,5 +28,14 @@ void HeapFree(void* block, uint16_t size);
 
 // The free heap in bytes: the heap's size minus the bytes held.
 int32_t MemAvail();
+
+// --- the machine's side ---
+
+// The machine's shut-down order, run by Halt before the process ends.
+using RuntimeShutdown = void (*)();
+
+// Power-on: a heap of heapSize bytes with no block held. Under test, the
+// program's end is a ProgramEnd exception instead of the process's exit.
+void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown);
 
 }  // namespace Platform

@@ -5,13 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Devices.h"
-
 namespace Platform {
 
 namespace {
-
-Settings current;
 
 constexpr std::string_view Prefix = "VBEBENCH_";
 
@@ -25,25 +21,6 @@ constexpr uint64_t MaxDosMemory = 0xA0000 - 0x10000;
 constexpr uint64_t MaxFrames = 2147483647;
 // The longest timed script: about 31 years, so that it fits any time arithmetic.
 constexpr uint64_t MaxSeconds = 1000000000;
-
-// Text as it is shown in a refusal: control and non-ASCII bytes escaped, so the
-// refusal stays one line, and a long text cut short.
-std::string Printable(std::string_view value) {
-  constexpr std::size_t Shown = 64;
-  std::string text;
-  for (std::size_t i = 0; i < value.size() && i < Shown; ++i) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
-      text += escaped;
-    } else {
-      text += static_cast<char>(c);
-    }
-  }
-  if (value.size() > Shown) text += "...";
-  return text;
-}
 
 std::string Quoted(std::string_view value) { return "\"" + Printable(value) + "\""; }
 
@@ -163,7 +140,7 @@ struct Setting {
   bool (*Take)(std::string_view value, Settings& out);
 };
 
-constexpr std::array<Setting, 11> Table{{
+constexpr std::array<Setting, 13> Table{{
     {"DISPLAY", "auto, window or none",
      [](std::string_view v, Settings& s) {
        if (v == "auto") {
@@ -231,6 +208,22 @@ constexpr std::array<Setting, 11> Table{{
        s.Trace = std::string(v);
        return true;
      }},
+    {"RESULT", "a path",
+     [](std::string_view v, Settings& s) {
+       if (v.empty() || v.find('\0') != std::string_view::npos) return false;
+       s.Result = std::string(v);
+       return true;
+     }},
+    // The names of the variants are the program's: it checks them at start.
+    {"ROW_TRANSFER", "auto or the name of a row transfer",
+     [](std::string_view v, Settings& s) {
+       if (v.empty() || v.size() > 16) return false;
+       for (char c : v) {
+         if (!(c >= 'a' && c <= 'z') && !IsDigit(c)) return false;
+       }
+       s.RowTransfer = std::string(v);
+       return true;
+     }},
 }};
 
 const Setting* Find(std::string_view name) {
@@ -253,9 +246,9 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
     const std::string_view value = equals == std::string_view::npos ? std::string_view{} : text.substr(equals + 1);
     const Setting* setting = Find(name.substr(Prefix.size()));
     if (setting == nullptr) {
-      return "vbebench: " + Printable(name) +
-             ": not a setting of this machine (known: VBEBENCH_DISPLAY, FRAMES, SECONDS, CLOCK, HEAP, "
-             "DOS_MEMORY, VBE, VBE_GRANULARITY, DPMI_REFUSE, SCREENSHOT, TRACE)";
+      std::string known;
+      for (const Setting& s : Table) known += (known.empty() ? std::string(Prefix) : ", ") + std::string(s.Name);
+      return "vbebench: " + Printable(name) + ": not a setting of this machine (known: " + known + ")";
     }
     // An environment block may hold a name twice; the first one counts, as for
     // getenv, but every one must be good.
@@ -276,8 +269,10 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
   return {};
 }
 
-const Settings& CurrentSettings() { return current; }
-
-void Devices::SettingsPowerOn(const Settings& settings) { current = settings; }
+std::vector<std::string> SettingNames() {
+  std::vector<std::string> names;
+  for (const Setting& setting : Table) names.push_back(std::string(Prefix) + std::string(setting.Name));
+  return names;
+}
 
 }  // namespace Platform

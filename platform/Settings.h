@@ -4,21 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/DpmiHost.h"
+#include "platform/Printable.h"
+
 namespace Platform {
-
-enum class DisplayKind { Auto, Window, None };
-
-struct ClockReading {
-  uint8_t Hour = 0;
-  uint8_t Minute = 0;
-  uint8_t Second = 0;
-  uint8_t Hundredths = 0;
-};
-
-struct DpmiRefusal {
-  uint16_t Ax = 0;
-  uint16_t Code = 0;
-};
 
 struct Settings {
   DisplayKind Display = DisplayKind::Auto;
@@ -32,6 +23,10 @@ struct Settings {
   std::vector<DpmiRefusal> DpmiRefuse;
   std::string Screenshot;  // empty: not set
   std::string Trace;       // empty: not set
+  std::string Result;      // empty: not set
+  // The row transfer's name as given: "auto", or a name that the program
+  // checks against the variants it has.
+  std::string RowTransfer = "auto";
 };
 
 // Reads the VBEBENCH_* entries of an environment block ("NAME=VALUE" strings;
@@ -39,7 +34,8 @@ struct Settings {
 // good, else the one line that refuses the first bad one, naming its variable.
 std::string ParseSettings(const std::vector<std::string>& environment, Settings& out);
 
-// The settings in force on the machine.
-const Settings& CurrentSettings();
+// The names of the settings, VBEBENCH_DISPLAY first, in the order of the
+// machine's documentation.
+std::vector<std::string> SettingNames();
 
 }  // namespace Platform

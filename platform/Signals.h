@@ -1,22 +1,23 @@
-// Inside the machine: the break request as the console and the keyboard see
-// it, and the console's own outlet. Not for use above the platform.
+// The host's process signals, as the machine takes them.
 #pragma once
-#include <string_view>
 
-namespace Platform::Devices {
+namespace Platform {
 
-// True while a break request waits to take effect. One atomic load.
-bool BreakRequested();
+// What the signals do; every hook is async-signal-safe.
+struct SignalHooks {
+  void (*Break)() = nullptr;          // SIGINT, SIGQUIT: the break request
+  void (*BeforeEnd)() = nullptr;      // SIGTERM, SIGHUP, crash signals: before the signal ends the program
+  void (*BeforeStop)() = nullptr;     // SIGTSTP: before the program stops
+  void (*AfterContinue)() = nullptr;  // SIGCONT
+};
 
-// Makes a pending break take effect: the keyboard buffer is emptied, "^C" and
-// a line break are written and the program ends with exit code 255.
-[[noreturn]] void BreakTakesEffect();
+// Installs the handlers for a real run: SIGINT, and SIGQUIT (which Ctrl-\ sends
+// from a terminal left as it is), are the break; SIGTERM, SIGHUP and the
+// crash signals run BeforeEnd and then end the program as the signal does;
+// SIGTSTP runs BeforeStop and then stops the program; SIGCONT runs
+// AfterContinue; SIGPIPE is ignored, so a write to a closed output just fails.
+// A signal that the parent set to be ignored (nohup) stays ignored. A crash
+// handler that is already installed (a sanitizer's) runs after BeforeEnd.
+void SignalsInstall(const SignalHooks& hooks);
 
-// Console text without the break check (the "^C" itself goes this way).
-void ConsoleOut(std::string_view text);
-
-// Sends buffered console text on its way: before the program waits for a key
-// and before it ends.
-void ConsoleFlush();
-
-}  // namespace Platform::Devices
+}  // namespace Platform

@@ -1,6 +1,6 @@
-#include <cstdint>
+#include "platform/TextToInt.h"
 
-#include "platform/DosFiles.h"
+#include <cstddef>
 
 namespace Platform {
 

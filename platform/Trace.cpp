@@ -5,13 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-
-#include "platform/Devices.h"
-#include "platform/Machine.h"
-#include "platform/Settings.h"
 
 namespace Platform {
 
@@ -19,62 +13,93 @@ namespace {
 
 // Each line goes to the file at once, in one write(): the trace is complete
 // on every way out, a signal that ends the program included.
-bool on = false;
-int fd = -1;
-std::string kept;  // the lines of a test run without a trace file
+struct TraceState {
+  bool On = false;
+  int Fd = -1;
+  std::string Kept;  // the lines of a test run without a trace file
+};
 
-void WriteLine(const std::string& line) {
-  std::string text = line + '\n';
+TraceState trace;
+
+void WriteLine(const char* line, std::size_t length) {
+  if (!trace.On) return;
+  if (trace.Fd < 0) {
+    trace.Kept.append(line, length);
+    trace.Kept += '\n';
+    return;
+  }
+  char text[128];
+  if (length >= sizeof text) length = sizeof text - 1;
+  std::memcpy(text, line, length);
+  text[length++] = '\n';
   std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+  while (done < length) {
+    const ssize_t n = ::write(trace.Fd, text + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
 }
 
+void Emit(const char* line, int length) {
+  if (length > 0) WriteLine(line, static_cast<std::size_t>(length));
+}
+
 }  // namespace
 
-void Devices::TracePowerOn(bool test) {
+bool TracePowerOn(const std::string& path, bool keep, std::string& why) {
   TraceShutdown();
-  kept.clear();
-  const std::string& path = CurrentSettings().Trace;
+  trace = TraceState{};
   if (path.empty()) {
-    on = test;
-    return;
+    trace.On = keep;
+    return true;
   }
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    std::fprintf(stderr, "VBEBENCH_TRACE: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
-    std::exit(64);
+  // Each run's trace starts empty.
+  trace.Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (trace.Fd < 0) {
+    why = std::strerror(errno);
+    return false;
   }
-  on = true;
+  trace.On = true;
+  return true;
 }
 
-void Devices::TraceShutdown() {
-  if (fd >= 0) {
-    ::close(fd);
-    fd = -1;
-  }
-  on = false;
+void TraceShutdown() {
+  if (trace.Fd >= 0) ::close(trace.Fd);
+  trace.Fd = -1;
+  trace.On = false;
 }
 
-bool TraceOn() { return on; }
+bool TraceOn() { return trace.On; }
 
-void TraceLine(const std::string& line) {
-  if (!on) return;
-  if (fd < 0) {
-    kept += line;
-    kept += '\n';
-    return;
+void TraceInterrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t es, uint16_t di,
+                    std::optional<uint16_t> refused) {
+  if (!trace.On) return;
+  char line[96];
+  int length = std::snprintf(line, sizeof line, "int %02X ax=%04X bx=%04X cx=%04X dx=%04X es=%04X di=%04X",
+                             static_cast<unsigned>(number), ax, bx, cx, dx, es, di);
+  if (refused) {
+    length += std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length), " refused=%04X",
+                            static_cast<unsigned>(*refused));
   }
-  WriteLine(line);
+  Emit(line, length);
 }
 
-std::string TakeTrace() {
+void TracePortOut(uint16_t port, uint8_t value) {
+  if (!trace.On) return;
+  char line[16];
+  Emit(line, std::snprintf(line, sizeof line, "out %04X %02X", static_cast<unsigned>(port), static_cast<unsigned>(value)));
+}
+
+void TraceModeSet(uint16_t mode) {
+  if (!trace.On) return;
+  char line[16];
+  Emit(line, std::snprintf(line, sizeof line, "mode %04X", static_cast<unsigned>(mode)));
+}
+
+std::string TraceTakeKept() {
   std::string lines;
-  lines.swap(kept);
+  lines.swap(trace.Kept);
   return lines;
 }
 

@@ -1,10 +1,37 @@
-// The hardware trace: one line per event, nothing when it is off.
+// The hardware trace: one line per event, nothing when it is off. Every line's
+// format is written here and nowhere else.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Platform {
 
+// True while events are recorded.
 bool TraceOn();
-void TraceLine(const std::string& line);
+
+// "int NN ax=.... bx=.... cx=.... dx=.... es=.... di=...." with " refused=CODE"
+// when the DPMI host refused the call.
+void TraceInterrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t es, uint16_t di,
+                    std::optional<uint16_t> refused = std::nullopt);
+
+// "out PPPP VV"
+void TracePortOut(uint16_t port, uint8_t value);
+
+// "mode MMMM"
+void TraceModeSet(uint16_t mode);
+
+// --- the machine's side ---
+
+// Power-on. With a path, lines go to that file, started empty (false, with the reason, when
+// it cannot be opened); without one, lines are kept in memory when keep is
+// set (a test run), else the trace is off.
+bool TracePowerOn(const std::string& path, bool keep, std::string& why);
+
+// Closes the file; later events are not recorded. Safe to call more than once.
+void TraceShutdown();
+
+// The lines kept in memory since the last call.
+std::string TraceTakeKept();
 
 }  // namespace Platform

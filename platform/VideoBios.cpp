@@ -1,13 +1,11 @@
 #include "platform/VideoBios.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/Adapter.h"
-#include "platform/Devices.h"
+#include "platform/Bytes.h"
 #include "platform/RealMemory.h"
-#include "platform/Settings.h"
 #include "platform/Trace.h"
 
 namespace Platform {
@@ -19,8 +17,6 @@ namespace {
 // writable), no window B, 1 MB of video memory.
 constexpr uint16_t VbeOk = 0x004F;
 constexpr uint16_t VbeFailed = 0x014F;
-constexpr uint16_t GraphicsMode = 0x100;
-constexpr uint16_t TextMode = 3;
 constexpr uint16_t WindowSegment = 0xA000;
 constexpr uint16_t WindowSizeKb = 64;
 
@@ -33,21 +29,16 @@ constexpr std::array<uint16_t, 2> ModeList{GraphicsMode, 0xFFFF};
 
 constexpr std::size_t InfoBlockSize = 256;
 
-void Put16(uint8_t* at, uint16_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
+struct VideoBiosState {
+  bool VbePresent = true;
+  uint16_t GranularityKb = 64;
+};
 
-void Put32(uint8_t* at, uint32_t value) {
-  Put16(at, static_cast<uint16_t>(value));
-  Put16(at + 2, static_cast<uint16_t>(value >> 16));
-}
-
-uint32_t FarPointer(uint16_t segment, uint16_t offset) { return (static_cast<uint32_t>(segment) << 16) | offset; }
+VideoBiosState bios;
 
 // The real-mode buffer at ES:DI, or nullptr when a block there would run past
 // the first megabyte.
-uint8_t* RealModeBuffer(const Devices::BiosRegisters& regs) {
+uint8_t* RealModeBuffer(const BiosRegisters& regs) {
   const uint32_t linear = static_cast<uint32_t>(regs.ES) * 16 + regs.DI;
   if (linear + InfoBlockSize > RealMemorySize) return nullptr;
   return RealModeMemory() + linear;
@@ -60,7 +51,7 @@ void WriteRomTables() {
 }
 
 // 4F00h: the VbeInfoBlock at ES:DI.
-void ControllerInfo(Devices::BiosRegisters& regs) {
+void ControllerInfo(BiosRegisters& regs) {
   uint8_t* block = RealModeBuffer(regs);
   if (block == nullptr) {
     regs.AX = VbeFailed;
@@ -70,15 +61,15 @@ void ControllerInfo(Devices::BiosRegisters& regs) {
   std::memset(block, 0, InfoBlockSize);
   std::memcpy(block, "VESA", 4);
   Put16(block + 4, 0x0102);                                      // VbeVersion
-  Put32(block + 6, FarPointer(RomSegment, OemStringOffset));     // OemStringPtr
+  Put32(block + 6, Join16(RomSegment, OemStringOffset));     // OemStringPtr
   Put32(block + 10, 0);                                          // Capabilities: 6-bit DAC
-  Put32(block + 14, FarPointer(RomSegment, ModeListOffset));     // VideoModePtr
+  Put32(block + 14, Join16(RomSegment, ModeListOffset));     // VideoModePtr
   Put16(block + 18, static_cast<uint16_t>(VideoMemorySize / 0x10000));  // TotalMemory, 64 KB units
   regs.AX = VbeOk;
 }
 
 // 4F01h: the ModeInfoBlock of mode CX at ES:DI.
-void ModeInfo(Devices::BiosRegisters& regs) {
+void ModeInfo(BiosRegisters& regs) {
   uint8_t* block = RealModeBuffer(regs);
   if ((regs.CX & 0x1FF) != GraphicsMode || block == nullptr) {
     regs.AX = VbeFailed;
@@ -88,14 +79,14 @@ void ModeInfo(Devices::BiosRegisters& regs) {
   Put16(block + 0, 0x001B);  // ModeAttributes: supported, extended info, colour, graphics
   block[2] = 0x07;           // WinAAttributes: present, readable, writable
   block[3] = 0x00;           // WinBAttributes: no window B
-  Put16(block + 4, CurrentSettings().VbeGranularity);  // WinGranularity, KB
+  Put16(block + 4, bios.GranularityKb);  // WinGranularity, KB
   Put16(block + 6, WindowSizeKb);                      // WinSize, KB
   Put16(block + 8, WindowSegment);                     // WinASegment
   Put16(block + 10, 0);                                // WinBSegment
   Put32(block + 12, 0);                                // WinFuncPtr: use 4F05h
-  Put16(block + 16, 640);                              // BytesPerScanLine
-  Put16(block + 18, 640);                              // XResolution
-  Put16(block + 20, 400);                              // YResolution
+  Put16(block + 16, GraphicsWidth);                    // BytesPerScanLine
+  Put16(block + 18, GraphicsWidth);                    // XResolution
+  Put16(block + 20, GraphicsHeight);                   // YResolution
   block[22] = 8;                                       // XCharSize
   block[23] = 16;                                      // YCharSize
   block[24] = 1;                                       // NumberOfPlanes
@@ -103,47 +94,47 @@ void ModeInfo(Devices::BiosRegisters& regs) {
   block[26] = 1;                                       // NumberOfBanks
   block[27] = 4;                                       // MemoryModel: packed pixel
   block[28] = 0;                                       // BankSize
-  block[29] = static_cast<uint8_t>(VideoMemorySize / (640 * 400) - 1);  // NumberOfImagePages
+  block[29] = static_cast<uint8_t>(VideoMemorySize / (GraphicsWidth * GraphicsHeight) - 1);  // NumberOfImagePages
   block[30] = 1;                                       // Reserved
   regs.AX = VbeOk;
 }
 
 // 4F02h: mode BX (bit 15: keep video memory).
-void SetMode(Devices::BiosRegisters& regs) {
+void SetMode(BiosRegisters& regs) {
   const uint16_t mode = regs.BX & 0x7FFF;
   if (mode != GraphicsMode && mode != TextMode) {
     regs.AX = VbeFailed;
     return;
   }
-  Devices::AdapterSetMode(mode, (regs.BX & 0x8000) != 0);
+  AdapterSetMode(mode, (regs.BX & 0x8000) != 0);
   regs.AX = VbeOk;
 }
 
 // 4F03h: the mode in force.
-void CurrentMode(Devices::BiosRegisters& regs) {
+void CurrentMode(BiosRegisters& regs) {
   regs.BX = DisplayMode();
   regs.AX = VbeOk;
 }
 
 // 4F05h: BH = 0 sets window BL to DX granules, BH = 1 reads it back.
-void WindowControl(Devices::BiosRegisters& regs) {
+void WindowControl(BiosRegisters& regs) {
   const uint8_t window = static_cast<uint8_t>(regs.BX);
   const uint8_t subFunction = static_cast<uint8_t>(regs.BX >> 8);
-  const uint32_t granule = static_cast<uint32_t>(CurrentSettings().VbeGranularity) * 1024;
+  const uint32_t granule = static_cast<uint32_t>(bios.GranularityKb) * 1024;
   if (window != 0 || subFunction > 1) {
     regs.AX = VbeFailed;
     return;
   }
   if (subFunction == 1) {
-    regs.DX = static_cast<uint16_t>(granule == 0 ? 0 : Devices::AdapterWindowPosition() / granule);
+    regs.DX = static_cast<uint16_t>(granule == 0 ? 0 : AdapterWindowPosition() / granule);
     regs.AX = VbeOk;
     return;
   }
-  regs.AX = Devices::AdapterMoveWindow(static_cast<uint32_t>(regs.DX) * granule) ? VbeOk : VbeFailed;
+  regs.AX = AdapterMoveWindow(static_cast<uint32_t>(regs.DX) * granule) ? VbeOk : VbeFailed;
 }
 
-void Vbe(Devices::BiosRegisters& regs) {
-  if (!CurrentSettings().VbePresent) return;  // a BIOS without VBE ignores AH = 4Fh
+void Vbe(BiosRegisters& regs) {
+  if (!bios.VbePresent) return;  // a BIOS without VBE ignores AH = 4Fh
   switch (static_cast<uint8_t>(regs.AX)) {
     case 0x00: ControllerInfo(regs); break;
     case 0x01: ModeInfo(regs); break;
@@ -155,21 +146,16 @@ void Vbe(Devices::BiosRegisters& regs) {
 }
 
 // Function 00h: set video mode AL. Only the text mode exists outside the VBE.
-void BiosSetMode(Devices::BiosRegisters& regs) {
+void BiosSetMode(BiosRegisters& regs) {
   const uint8_t mode = static_cast<uint8_t>(regs.AX) & 0x7F;
-  if (mode == TextMode) Devices::AdapterSetMode(TextMode, true);
-}
-
-void TraceInt10(const Devices::BiosRegisters& regs) {
-  char line[80];
-  std::snprintf(line, sizeof line, "int 10 ax=%04X bx=%04X cx=%04X dx=%04X es=%04X di=%04X", regs.AX, regs.BX, regs.CX,
-                regs.DX, regs.ES, regs.DI);
-  TraceLine(line);
+  if (mode == TextMode) AdapterSetMode(TextMode, true);
 }
 
 }  // namespace
 
-void Devices::VideoBiosInt10(BiosRegisters& regs) {
+void VideoBiosPowerOn(bool vbePresent, uint16_t granularityKb) { bios = VideoBiosState{vbePresent, granularityKb}; }
+
+void VideoBiosInt10(BiosRegisters& regs) {
   const uint8_t function = static_cast<uint8_t>(regs.AX >> 8);
   if (function == 0x4F) {
     Vbe(regs);
@@ -179,9 +165,9 @@ void Devices::VideoBiosInt10(BiosRegisters& regs) {
 }
 
 void BiosVideoInterrupt(uint16_t ax) {
-  Devices::BiosRegisters regs{ax, 0, 0, 0, 0, 0};
-  if (TraceOn()) TraceInt10(regs);
-  Devices::VideoBiosInt10(regs);
+  BiosRegisters regs{ax, 0, 0, 0, 0, 0};
+  TraceInterrupt(0x10, regs.AX, regs.BX, regs.CX, regs.DX, regs.ES, regs.DI);
+  VideoBiosInt10(regs);
 }
 
 }  // namespace Platform

@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that vbebench needs to build, test and show its
-# window, when any is missing. Run as root (or with sudo available).
+# Installs the Debian packages that vbebench needs, when any is missing. Run as
+# root (or with sudo available).
+#   scripts/deps.sh build   what building and running the program needs
+#   scripts/deps.sh test    that, and what the tests, sanitizers, fuzzing,
+#                           benchmarks and the package need (the default)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang pkg-config libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev libclang-rt-14-dev libhwy-dev xvfb x11-apps xauth)
-# The tests also cross-build for 64-bit ARM and run that build under qemu-user:
-# the cross compiler and the arm64 development packages (multiarch).
-test_packages=(qemu-user g++-aarch64-linux-gnu libgtest-dev:arm64 libhwy-dev:arm64 libpng-dev:arm64)
+build=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libhwy-dev)
+# The tests include a 64-bit ARM cross build run under qemu-user: the cross
+# compiler and the arm64 development packages (multiarch).
+test=(clang libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth
+      qemu-user g++-aarch64-linux-gnu libgtest-dev:arm64 libhwy-dev:arm64 libpng-dev:arm64
+      dpkg-dev groff-base gnuplot-nox)
+
+case "${1:-test}" in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  *) echo "usage: scripts/deps.sh [build|test]" >&2; exit 64 ;;
+esac
 
 missing=()
-for p in "${packages[@]}" "${test_packages[@]}"; do
+for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+if [[ " ${missing[*]}" == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   $sudo dpkg --add-architecture arm64
 fi
 $sudo apt-get update -qq

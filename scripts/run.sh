@@ -1,14 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Release program, makes the default scene
-# and runs the benchmark in it.
+# Installs what building and running need (when missing), builds the Release
+# program and the default scene only, and runs the benchmark in the scene:
+#   build/release/vbebench, run in build/release/scene
+# Without a terminal on standard input and without a key script of its own
+# (VBEBENCH_FRAMES, VBEBENCH_SECONDS), the run lasts 10 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh build
 cmake --preset release >/dev/null
-cmake --build --preset release
+# Build messages go to standard error: standard output is the program's alone.
+cmake --build --preset release --target vbebench scene >&2
 cd build/release/scene
-# Without a terminal to press a key on and no key source set, run 10 seconds.
+
 if [ ! -t 0 ] && [ -z "${VBEBENCH_FRAMES:-}" ] && [ -z "${VBEBENCH_SECONDS:-}" ]; then
   export VBEBENCH_SECONDS=10
+fi
+
+# What is about to happen, in one line.
+display=${VBEBENCH_DISPLAY:-auto}
+if [ "$display" = auto ]; then
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then display="in a window if one opens, else headless"; else display=headless; fi
+elif [ "$display" = window ]; then
+  display="in a window"
+else
+  display=headless
+fi
+if [ -n "${VBEBENCH_SECONDS:-}" ]; then
+  stop="for ${VBEBENCH_SECONDS} seconds"
+elif [ -n "${VBEBENCH_FRAMES:-}" ]; then
+  stop="for ${VBEBENCH_FRAMES} frames"
+else
+  stop="press any key to stop"
+fi
+echo "run.sh: running build/release/vbebench in build/release/scene, $display; $stop" >&2
+
+# Keys typed while it was building would end the run at once: drop them.
+if [ -t 0 ]; then
+  while IFS= read -r -s -n 1 -t 0.05 _; do :; done
 fi
 exec ../vbebench

@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer, and once
-# in the 64-bit ARM cross build under qemu-user; then each fuzz target for a
-# few seconds.
+# build and once under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# keyboard's and the window's threads under ThreadSanitizer (the window on an
+# Xvfb server of the test's own); a build without SDL2, which must refuse a
+# window; the 64-bit ARM cross build, its tests under qemu-user; then each
+# fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-for preset in default sanitize aarch64; do
+scripts/deps.sh test
+for preset in default sanitize; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j2
 done
+echo "== threads under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan -j2
+echo "== a build without SDL2"
+cmake --preset nosdl >/dev/null
+cmake --build --preset nosdl
+refusal=$(VBEBENCH_DISPLAY=window build/nosdl/vbebench 2>&1 >/dev/null </dev/null) && status=0 || status=$?
+expected="vbebench: VBEBENCH_DISPLAY=window: no window can be opened: this build has no window (it was built without SDL2)"
+if [ "$status" -ne 64 ] || [ "$refusal" != "$expected" ]; then
+  echo "a build without SDL2 did not refuse the window: exit $status, \"$refusal\"" >&2
+  exit 1
+fi
+echo "refused as it should: $refusal"
+echo "== 64-bit ARM cross build, tests under qemu-user"
+cmake --preset aarch64 >/dev/null
+cmake --build --preset aarch64
+ctest --preset aarch64 -j2
 echo "== fuzz targets"
 scripts/fuzz.sh "${FUZZ_SECONDS:-5}"

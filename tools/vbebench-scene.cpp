@@ -1,18 +1,22 @@
-// vbebench-scene DIR: writes the default scene (the palette, four title images
-// and four sprite frames) into DIR, the same bytes on every run.
+// vbebench-scene [--] DIR: writes the default scene (the palette, four title
+// images and four sprite frames) into DIR, the same bytes on every run.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "SceneArt.h"
+#include "benchmark/SceneFiles.h"
+#include "platform/BuildVersion.h"
 
 namespace {
 
@@ -68,34 +72,75 @@ void MakeDirectory(const fs::path& path) {
 }
 
 void WriteScene(const fs::path& dir) {
-  MakeDirectory(dir / "PAL");
-  MakeDirectory(dir / "TITLE");
-  MakeDirectory(dir / "GFX");
-
+  const auto write = [&dir](std::string_view dosName, const std::string& bytes) {
+    const fs::path path = dir / Benchmark::SceneFilePath(dosName);
+    MakeDirectory(path.parent_path());
+    WriteWhole(path, bytes);
+  };
   const auto palette = SceneArt::PaletteFileBytes();
-  WriteWhole(dir / "PAL" / "QUILX.PAL", std::string(palette.begin(), palette.end()));
+  write(Benchmark::PaletteFileName, std::string(palette.begin(), palette.end()));
   for (int n = 1; n <= SceneArt::Titles; ++n) {
-    WriteWhole(dir / "TITLE" / ("TITLE" + std::to_string(n) + ".CLB"),
-               SceneArt::ImageFileBytes(SceneArt::TitleImage(n)));
+    write(Benchmark::TitleImageNames[n - 1], SceneArt::ImageFileBytes(SceneArt::TitleImage(n)));
   }
   for (int n = 1; n <= SceneArt::BallFrames; ++n) {
-    WriteWhole(dir / "GFX" / ("QUILX1-" + std::to_string(n) + ".CLB"),
-               SceneArt::ImageFileBytes(SceneArt::BallFrame(n)));
+    write(Benchmark::SpriteFrameNames[n - 1], SceneArt::ImageFileBytes(SceneArt::BallFrame(n)));
   }
 }
+
+constexpr const char* UsageLine = "usage: vbebench-scene [--help | --version] [--] DIR\n";
+
+constexpr const char* HelpText =
+    "usage: vbebench-scene [--help | --version] [--] DIR\n"
+    "\n"
+    "Writes the default scene of vbebench into DIR (made if missing):\n"
+    "  PAL/QUILX.PAL                        the palette, 768 bytes\n"
+    "  TITLE/TITLE1.CLB .. TITLE4.CLB       the title images, 320 x 100 each\n"
+    "  GFX/QUILX1-1.CLB .. QUILX1-4.CLB     the sprite frames, 34 x 38 each\n"
+    "The same bytes on every run; files already there are replaced whole. Run\n"
+    "vbebench in DIR. An argument starting with - is an option; -- ends the\n"
+    "options, so that a directory whose name starts with - can be given.\n"
+    "\n"
+    "Exit codes: 0 written; 1 a file or directory could not be written; 64 a bad\n"
+    "argument.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '\0') {
-    std::fprintf(stderr, "usage: %s DIR\n", argc > 0 ? argv[0] : "vbebench-scene");
+  // A closed output must not turn a line below into a SIGPIPE death.
+  std::signal(SIGPIPE, SIG_IGN);
+  const char* dir = nullptr;
+  bool options = true;
+  int operands = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--help" || arg == "-h")) {
+      std::fputs(HelpText, stdout);
+      return 0;
+    } else if (options && arg == "--version") {
+      std::printf("vbebench-scene %.*s\n", static_cast<int>(Platform::BuildVersion().size()),
+                  Platform::BuildVersion().data());
+      return 0;
+    } else if (options && !arg.empty() && arg[0] == '-') {
+      std::fprintf(stderr, "vbebench-scene: unknown option %s\n%s", argv[i], UsageLine);
+      return 64;
+    } else {
+      dir = argv[i];
+      ++operands;
+    }
+  }
+  if (operands != 1 || dir[0] == '\0') {
+    std::fprintf(stderr, "vbebench-scene: %s\n%s", operands == 0 ? "no directory given" : "one directory only",
+                 UsageLine);
     return 64;
   }
   try {
-    WriteScene(argv[1]);
+    WriteScene(dir);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vbebench-scene: cannot write the scene: %s\n", e.what());
     return 1;
   }
+  std::printf("vbebench-scene: wrote the scene (PAL, TITLE and GFX, 9 files) into %s\n", dir);
   return 0;
 }

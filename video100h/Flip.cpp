@@ -1,4 +1,4 @@
-#include <cstring>
+#include <array>
 
 #include "platform/Platform.h"
 #include "video100h/Video100h.h"
@@ -7,8 +7,96 @@ namespace Video100h {
 
 namespace {
 
-constexpr uint16_t HalfRow = 320;
-constexpr uint16_t ScreenRow = 640;
+constexpr uint16_t HalfRow = Video13h::PageWidth;
+constexpr uint16_t ScreenRow = 2 * HalfRow;
+constexpr uint16_t ScreenRows = 2 * Video13h::PageHeight;
+constexpr uint32_t BankBytes = 0x10000;
+
+// One step of the flip: select a bank, copy a run of whole screen rows from a
+// quadrant pair, or copy a span of one quadrant row.
+struct FlipStep {
+  enum Kind : uint8_t { SelectBank, RowPairs, Span };
+  Kind Op;
+  uint8_t Bank;      // SelectBank
+  uint16_t Dest;     // window offset
+  uint8_t Quadrant;  // the source's quadrant; for RowPairs the left one
+  uint16_t Source;   // byte offset in the quadrant's page
+  uint16_t Amount;   // rows for RowPairs, bytes for Span
+};
+
+struct FlipSchedule {
+  std::array<FlipStep, 32> Steps{};
+  uint8_t Count = 0;
+};
+
+// Works the schedule out from the layout, top row to bottom. Screen row y
+// starts at linear address ScreenRow * y; bank b holds BankBytes * b up to the
+// next bank. A row that lies wholly in the selected bank goes with the rows
+// after it that do too and come from the same quadrant pair, as one run of
+// row pairs. A row that crosses the bank's end is copied half by half; the
+// half that holds the end is cut into a span before it and one after it, and
+// the next bank is selected between the two.
+constexpr FlipSchedule MakeFlipSchedule() {
+  FlipSchedule schedule;
+  auto add = [&schedule](FlipStep step) { schedule.Steps[schedule.Count++] = step; };
+  uint8_t bank = 0;
+  auto bankEnd = [&bank] { return BankBytes * (bank + 1u); };
+  auto offset = [&bank](uint32_t address) { return static_cast<uint16_t>(address - BankBytes * bank); };
+  add({FlipStep::SelectBank, bank, 0, 0, 0, 0});
+  uint16_t y = 0;
+  while (y < ScreenRows) {
+    const uint32_t start = uint32_t{ScreenRow} * y;
+    const uint8_t left = y < Video13h::PageHeight ? 0 : 2;
+    const uint16_t row = static_cast<uint16_t>((y % Video13h::PageHeight) * HalfRow);
+    if (start + ScreenRow <= bankEnd()) {
+      uint32_t rows = (bankEnd() - start) / ScreenRow;
+      const uint32_t pairRows = Video13h::PageHeight - y % Video13h::PageHeight;
+      if (rows > pairRows) rows = pairRows;
+      if (rows > 255) rows = 255;
+      add({FlipStep::RowPairs, bank, offset(start), left, row, static_cast<uint16_t>(rows)});
+      y = static_cast<uint16_t>(y + rows);
+      continue;
+    }
+    for (uint8_t half = 0; half < 2; ++half) {
+      uint32_t at = start + half * HalfRow;
+      uint16_t from = row;
+      uint16_t length = HalfRow;
+      const uint8_t quadrant = static_cast<uint8_t>(left + half);
+      if (at < bankEnd() && at + length > bankEnd()) {
+        const uint16_t before = static_cast<uint16_t>(bankEnd() - at);
+        add({FlipStep::Span, bank, offset(at), quadrant, from, before});
+        at += before;
+        from = static_cast<uint16_t>(from + before);
+        length = static_cast<uint16_t>(length - before);
+      }
+      if (at >= bankEnd()) {
+        ++bank;
+        add({FlipStep::SelectBank, bank, 0, 0, 0, 0});
+      }
+      add({FlipStep::Span, bank, offset(at), quadrant, from, length});
+    }
+    ++y;
+  }
+  return schedule;
+}
+
+constexpr FlipSchedule Schedule = MakeFlipSchedule();
+
+// The outcome, step by step (window offset; quadrant, source offset; amount):
+//   bank 0; rows 0..101 at 0 from Q0|Q1 0; row 102 columns 0..255 at 65280 from Q0 32640
+//   bank 1; row 102 columns 256..319 at 0 from Q0 32896, 320..639 at 64 from Q1 32640;
+//           rows 103..199 at 384 from Q0|Q1 32960; rows 200..203 at 62464 from Q2|Q3 0;
+//           row 204 columns 0..319 at 65024 from Q2 1280, 320..511 at 65344 from Q3 1280
+//   bank 2; row 204 columns 512..639 at 0 from Q3 1472; rows 205..306 at 128 from Q2|Q3 1600;
+//           row 307 columns 0..127 at 65408 from Q2 34240
+//   bank 3; row 307 columns 128..319 at 0 from Q2 34368, 320..639 at 192 from Q3 34240;
+//           rows 308..399 at 512 from Q2|Q3 34560
+static_assert(Schedule.Count == 18);
+static_assert(Schedule.Steps[2].Dest == 65280 && Schedule.Steps[2].Amount == 256);   // row 102 crosses into bank 1
+static_assert(Schedule.Steps[9].Dest == 65344 && Schedule.Steps[9].Amount == 192);   // row 204 crosses into bank 2
+static_assert(Schedule.Steps[13].Dest == 65408 && Schedule.Steps[13].Amount == 128); // row 307 crosses into bank 3
+static_assert(Schedule.Steps[17].Dest + uint32_t{Schedule.Steps[17].Amount} * ScreenRow ==
+              uint32_t{ScreenRow} * ScreenRows - 3 * BankBytes);                     // the picture ends in bank 3
 
 }  // namespace
 
@@ -37,29 +125,24 @@ void CopySpan(uint16_t dest, const uint8_t* source, uint16_t length) {
 }
 
 void ShowVirtualPage(const VirtualPage& page) {
-  const uint8_t* q0 = page.Quadrants[0]->data();
-  const uint8_t* q1 = page.Quadrants[1]->data();
-  const uint8_t* q2 = page.Quadrants[2]->data();
-  const uint8_t* q3 = page.Quadrants[3]->data();
-
-  SetBank(0);                               // bank 0: rows 0..101, row 102 columns 0..255
-  CopyRowPairs(q0, q1, 0, 102);
-  CopySpan(65280, q0 + 32640, 256);
-  SetBank(1);                               // bank 1: the rest of row 102, rows 103..203, row 204 up to column 511
-  CopySpan(0, q0 + 32896, 64);
-  CopySpan(64, q1 + 32640, 320);
-  CopyRowPairs(q0 + 32960, q1 + 32960, 384, 97);
-  CopyRowPairs(q2, q3, 62464, 4);
-  CopySpan(65024, q2 + 1280, 320);
-  CopySpan(65344, q3 + 1280, 192);
-  SetBank(2);                               // bank 2: the rest of row 204, rows 205..306, row 307 up to column 127
-  CopySpan(0, q3 + 1472, 128);
-  CopyRowPairs(q2 + 1600, q3 + 1600, 128, 102);
-  CopySpan(65408, q2 + 34240, 128);
-  SetBank(3);                               // bank 3: the rest of row 307, rows 308..399
-  CopySpan(0, q2 + 34368, 192);
-  CopySpan(192, q3 + 34240, 320);
-  CopyRowPairs(q2 + 34560, q3 + 34560, 512, 92);
+  const auto source = [&page](const FlipStep& step, int quadrant) {
+    return page.Quadrants[quadrant]->data() + step.Source;
+  };
+  for (uint8_t i = 0; i < Schedule.Count; ++i) {
+    const FlipStep& step = Schedule.Steps[i];
+    switch (step.Op) {
+      case FlipStep::SelectBank:
+        SetBank(step.Bank);
+        break;
+      case FlipStep::RowPairs:
+        CopyRowPairs(source(step, step.Quadrant), source(step, step.Quadrant + 1), step.Dest,
+                     static_cast<uint8_t>(step.Amount));
+        break;
+      case FlipStep::Span:
+        CopySpan(step.Dest, source(step, step.Quadrant), step.Amount);
+        break;
+    }
+  }
 }
 
 }  // namespace Video100h

@@ -1,17 +1,10 @@
 #include <cstring>
 
+#include "platform/Bytes.h"
 #include "platform/Platform.h"
 #include "video100h/Video100h.h"
 
 namespace Video100h {
-
-uint16_t VesaMode = 0x100;
-std::array<uint8_t, 256> VbeInfo{};
-std::array<uint8_t, 256> ModeInfo{};
-uint8_t GranulesPerBank = 0;
-DpmiServices::RealModeRegisters VbeRegisters{};
-DpmiServices::DosMemoryBlock VbeBuffer{};
-int32_t FreeHeapAtStart = 0;
 
 namespace {
 
@@ -24,9 +17,7 @@ constexpr std::size_t BytesPerScanLineAt = 16;
 constexpr std::size_t XResolutionAt = 18;
 constexpr std::size_t YResolutionAt = 20;
 
-uint16_t ModeInfoWord(std::size_t offset) {
-  return static_cast<uint16_t>(ModeInfo[offset] | (ModeInfo[offset + 1] << 8));
-}
+uint16_t ModeInfoWord(std::size_t offset) { return Platform::Get16(ModeInfo.data() + offset); }
 
 // A refused real-mode call ends the program with the host's error text.
 void CallVbe() {
@@ -78,7 +69,7 @@ void InitVesa() {
     Platform::Halt(1);
   }
   Platform::ConsoleWriteLine("VESA VBE      : found!");
-  GetModeInfo(0x100);
+  GetModeInfo(GraphicsMode);
   WriteNumberLine("Granularity   : ", ModeInfoWord(WinGranularityAt), " KBytes");
   WriteNumberLine("Bytes per Scan: ", ModeInfoWord(BytesPerScanLineAt));
   WriteNumberLine("Width         : ", ModeInfoWord(XResolutionAt));

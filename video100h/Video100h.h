@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "dpmi/DpmiServices.h"
@@ -15,9 +16,15 @@ struct VirtualPage {
   std::array<Video13h::PageBuffer*, 4> Quadrants;
 };
 
+// The VBE mode of the virtual screen: 640 x 400, 256 colours.
+constexpr uint16_t GraphicsMode = 0x100;
+
+// The module's state: its globals, and whether the clip window reaches each
+// quadrant (a share that QuadrantClip cannot tell from a one-pixel one).
+// Reset puts all of it back to its values at program start.
 extern VirtualPage ActiveVirtualPage;
 extern std::array<Video13h::ClipRect, 4> QuadrantClip;
-
+extern std::array<bool, 4> QuadrantReached;
 extern uint16_t VesaMode;
 extern std::array<uint8_t, 256> VbeInfo;
 extern std::array<uint8_t, 256> ModeInfo;
@@ -26,9 +33,15 @@ extern DpmiServices::RealModeRegisters VbeRegisters;
 extern DpmiServices::DosMemoryBlock VbeBuffer;
 extern int32_t FreeHeapAtStart;
 
+void Reset();
+
 // Virtual page, quadrant clipping and drawing.
 int16_t QuadrantX(int16_t x, uint16_t quadrant);
 int16_t QuadrantY(int16_t y, uint16_t quadrant);
+// The share of quadrant q in the clip window (ordered corners on the virtual
+// page), in the quadrant's coordinates and clamped to its page; none when the
+// window does not reach the quadrant.
+std::optional<Video13h::ClipRect> QuadrantShare(const Video13h::ClipRect& window, uint16_t quadrant);
 void SetClipWindow(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void SetActiveVirtualPage(const VirtualPage& page);
 void OpenVirtualPage(VirtualPage& page);

@@ -1,40 +1,43 @@
 #include "video100h/Video100h.h"
 
+#include <utility>
+
 namespace Video100h {
 
-VirtualPage ActiveVirtualPage{};
-std::array<Video13h::ClipRect, 4> QuadrantClip{{{0, 319, 0, 199}, {0, 319, 0, 199}, {0, 319, 0, 199}, {0, 319, 0, 199}}};
-
-namespace {
-
-// Whether the clip window reaches each quadrant at all. The clamp of
-// Video13h::SetClipWindow cannot express an empty share, so a quadrant outside
-// the window is kept free of drawing here instead.
-std::array<bool, 4> quadrantReached{true, true, true, true};
-
-}  // namespace
-
 int16_t QuadrantX(int16_t x, uint16_t quadrant) {
-  return (quadrant == 0 || quadrant == 2) ? x : static_cast<int16_t>(x - 320);
+  return (quadrant == 0 || quadrant == 2) ? x : static_cast<int16_t>(x - Video13h::PageWidth);
 }
 
 int16_t QuadrantY(int16_t y, uint16_t quadrant) {
-  return quadrant < 2 ? y : static_cast<int16_t>(y - 200);
+  return quadrant < 2 ? y : static_cast<int16_t>(y - Video13h::PageHeight);
 }
 
+// The clamp of Video13h::ClampedClipWindow cannot express an empty share, so
+// a quadrant outside the window is told apart before it.
+std::optional<Video13h::ClipRect> QuadrantShare(const Video13h::ClipRect& window, uint16_t quadrant) {
+  const int16_t x1 = QuadrantX(window.X1, quadrant);
+  const int16_t x2 = QuadrantX(window.X2, quadrant);
+  const int16_t y1 = QuadrantY(window.Y1, quadrant);
+  const int16_t y2 = QuadrantY(window.Y2, quadrant);
+  const bool reached = x1 <= Video13h::PageWidth - 1 && x2 >= 0 && y1 <= Video13h::PageHeight - 1 && y2 >= 0;
+  if (!reached) return std::nullopt;
+  return Video13h::ClampedClipWindow(x1, y1, x2, y2);
+}
+
+// A quadrant that the window does not reach gets the share of all four fields
+// 0 and is kept free of drawing. Video13h's ClipWindow is left holding
+// quadrant 3's share.
 void SetClipWindow(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  const Video13h::ClipRect window{static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(y1),
+                                  static_cast<int16_t>(y2)};
   for (uint16_t q = 0; q < 4; ++q) {
-    const int16_t qx1 = QuadrantX(static_cast<int16_t>(x1), q);
-    const int16_t qy1 = QuadrantY(static_cast<int16_t>(y1), q);
-    const int16_t qx2 = QuadrantX(static_cast<int16_t>(x2), q);
-    const int16_t qy2 = QuadrantY(static_cast<int16_t>(y2), q);
-    Video13h::SetClipWindow(qx1, qy1, qx2, qy2);
-    quadrantReached[q] = qx1 <= Video13h::PageWidth - 1 && qx2 >= 0 && qy1 <= Video13h::PageHeight - 1 && qy2 >= 0;
-    if (!quadrantReached[q]) Video13h::ClipWindow = Video13h::ClipRect{0, 0, 0, 0};
-    QuadrantClip[q] = Video13h::ClipWindow;
+    const std::optional<Video13h::ClipRect> share = QuadrantShare(window, q);
+    QuadrantReached[q] = share.has_value();
+    QuadrantClip[q] = share.value_or(Video13h::ClipRect{0, 0, 0, 0});
   }
+  Video13h::ClipWindow = QuadrantClip[3];
 }
 
 void SetActiveVirtualPage(const VirtualPage& page) { ActiveVirtualPage = page; }
@@ -63,7 +66,7 @@ namespace {
 inline bool EnterQuadrant(uint16_t q) {
   Video13h::ActivePage = ActiveVirtualPage.Quadrants[q];
   Video13h::ClipWindow = QuadrantClip[q];
-  return quadrantReached[q];
+  return QuadrantReached[q];
 }
 
 }  // namespace

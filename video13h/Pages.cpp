@@ -2,12 +2,13 @@
 #include <utility>
 
 #include "platform/Platform.h"
+#include "platform/Text.h"
 #include "video13h/Video13h.h"
 
 namespace Video13h {
 
 PageBuffer* ActivePage = nullptr;
-ClipRect ClipWindow{0, 319, 0, 199};
+ClipRect ClipWindow = WholePage;
 uint16_t TextMode = 3;
 
 namespace {
@@ -20,23 +21,30 @@ int16_t Clamp(int16_t value, int16_t high) {
 
 }  // namespace
 
+void Reset() {
+  ActivePage = nullptr;
+  ClipWindow = WholePage;
+  TextMode = 3;
+}
+
 void SetVideoMode(uint16_t mode) { Platform::BiosVideoInterrupt(mode); }
 
-void SetClipWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+ClipRect ClampedClipWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   x1 = Clamp(x1, PageWidth - 1);
   x2 = Clamp(x2, PageWidth - 1);
   y1 = Clamp(y1, PageHeight - 1);
   y2 = Clamp(y2, PageHeight - 1);
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  ClipWindow = ClipRect{x1, x2, y1, y2};
+  return ClipRect{x1, x2, y1, y2};
 }
+
+void SetClipWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { ClipWindow = ClampedClipWindow(x1, y1, x2, y2); }
 
 void SystemError(std::string_view message) {
   SetVideoMode(TextMode);
   Platform::ConsoleWrite("Video13hSystemError at: ");
-  // Every text holds at most 255 characters.
-  Platform::ConsoleWriteLine(message.substr(0, 255));
+  Platform::ConsoleWriteLine(Platform::AsText(message));
   Platform::Halt(1);
 }
 

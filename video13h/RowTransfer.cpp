@@ -297,6 +297,37 @@ std::string_view Name(Variant variant) {
   return "unknown";
 }
 
+std::string_view Needs(Variant variant) {
+  switch (variant) {
+    case Variant::Portable:
+      return "";
+    case Variant::Sse2:
+      return "SSE2";
+    // What Highway's targets check for.
+    case Variant::Avx2:
+      return "AVX2 (with BMI2, FMA and F16C)";
+    case Variant::Avx512:
+      return "AVX-512BW (with AVX-512F, AVX-512DQ, AVX-512VL, BMI2, FMA and F16C)";
+    case Variant::Neon:
+      return "NEON (with AES)";
+    case Variant::Sve:
+      return "SVE";
+    case Variant::Sve2:
+      return "SVE2";
+  }
+  return "";
+}
+
+bool FindByName(std::string_view name, Variant& variant) {
+  for (Variant v : AllVariants) {
+    if (Name(v) == name) {
+      variant = v;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Supported(Variant variant) {
   const Entry* entry = Find(variant);
   return entry != nullptr && (entry->Target == 0 || (hwy::SupportedTargets() & entry->Target) != 0);

@@ -58,6 +58,11 @@ constexpr std::array<Variant, 1> AllVariants{Variant::Portable};
 #endif
 
 std::string_view Name(Variant variant);
+// What the variant needs from the processor ("SSE2", "AVX2 (with ...)", "SVE");
+// empty for the portable one.
+std::string_view Needs(Variant variant);
+// The variant of that name; false when there is none.
+bool FindByName(std::string_view name, Variant& variant);
 // Whether this processor (and this build) can run the variant.
 bool Supported(Variant variant);
 // The fastest supported variant: the one chosen when nothing else is.

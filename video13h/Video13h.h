@@ -27,6 +27,9 @@ struct ClipRect {
 };
 static_assert(sizeof(ClipRect) == 8);
 
+// The whole page as a clip window.
+constexpr ClipRect WholePage{0, PageWidth - 1, 0, PageHeight - 1};
+
 // An image; all three fields zero is no image.
 struct Sprite {
   uint16_t Width;
@@ -41,7 +44,12 @@ extern PageBuffer* ActivePage;
 extern ClipRect ClipWindow;
 extern uint16_t TextMode;
 
+// Puts ActivePage, ClipWindow and TextMode back to their values at program start.
+void Reset();
+
 void SetVideoMode(uint16_t mode);
+// The corners clamped to the page, then put in order: what SetClipWindow stores.
+ClipRect ClampedClipWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void SetClipWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 [[noreturn]] void SystemError(std::string_view message);
 void ClearPage(PageBuffer* page);

@@ -11,6 +11,7 @@
 
 #include "SceneArt.h"
 #include "benchmark/Benchmark.h"
+#include "benchmark/SceneFiles.h"
 #include "platform/Platform.h"
 
 namespace BenchScene {
@@ -39,11 +40,11 @@ fs::path WriteSceneDir() {
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
   const fs::path dir(pattern);
   const auto palette = SceneArt::PaletteFileBytes();
-  Write(dir / "PAL" / "QUILX.PAL", std::string(palette.begin(), palette.end()));
+  Write(dir / Benchmark::SceneFilePath(Benchmark::PaletteFileName), std::string(palette.begin(), palette.end()));
   for (int i = 1; i <= 4; ++i) {
-    Write(dir / "TITLE" / ("TITLE" + std::to_string(i) + ".CLB"),
+    Write(dir / Benchmark::SceneFilePath(Benchmark::TitleImageNames[i - 1]),
           SceneArt::ImageFileBytes(SceneArt::TitleImage(i)));
-    Write(dir / "GFX" / ("QUILX1-" + std::to_string(i) + ".CLB"),
+    Write(dir / Benchmark::SceneFilePath(Benchmark::SpriteFrameNames[i - 1]),
           SceneArt::ImageFileBytes(SceneArt::BallFrame(i)));
   }
   return dir;
@@ -62,7 +63,7 @@ void PowerOnHeadless() {
   ::setenv("VBEBENCH_SECONDS", "1000000", 1);
   const fs::path dir = WriteSceneDir();
   fs::current_path(dir);
-  Platform::Boot();
+  Platform::Boot(0, nullptr);
   // The scene has been read once set-up is over; nothing needs the files then.
   std::atexit([] {
     std::error_code ignored;

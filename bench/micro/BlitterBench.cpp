@@ -20,7 +20,7 @@ struct Page {
   Page() {
     Buffer->fill(7);
     Video13h::ActivePage = Buffer.get();
-    Video13h::ClipWindow = Video13h::ClipRect{0, 319, 0, 199};
+    Video13h::ClipWindow = Video13h::WholePage;
   }
   ~Page() { Video13h::ActivePage = nullptr; }
 };

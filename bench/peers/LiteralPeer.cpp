@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/LiteralBlit.h"
+#include "literal/LiteralBlit.h"
 
 namespace LiteralPeer {
 

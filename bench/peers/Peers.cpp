@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -118,12 +119,13 @@ std::string ProcessorLine() {
 int Usage() {
   std::fprintf(stderr,
                "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME]\n"
-               "                      [--clock wall|cpu]\n"
+               "                      [--clock wall|cpu] [--csv FILE]\n"
                "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
                "  N repetitions (default 11) of about S seconds (default 0.2) per peer;\n"
                "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw on x86;\n"
                "        portable, neon, sve, sve2 on ARM);\n"
-               "  the clock that times the frames (default wall)\n");
+               "  the clock that times the frames (default wall);\n"
+               "  FILE: the table also as CSV (peer, median, lowest and highest frames/s, x memcpy)\n");
   return 64;
 }
 
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
   double secondsPerRun = 0.2;
   RowTransfer::Variant variant = RowTransfer::Best();
   bool checkOnly = false;
+  std::string csvPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--check") {
@@ -160,6 +163,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--clock" && (value == "wall" || value == "cpu")) {
       cpuClock = value == "cpu";
+    } else if (arg == "--csv" && !value.empty()) {
+      csvPath = std::filesystem::absolute(value).string();  // the run moves to a scratch directory
     } else {
       return Usage();
     }
@@ -236,6 +241,19 @@ int main(int argc, char** argv) {
                 r.front(), r.back());
   }
   pictureLine();
+  if (!csvPath.empty()) {
+    std::ofstream csv(csvPath, std::ios::trunc);
+    csv << "peer,median_fps,lowest_fps,highest_fps,x_memcpy\n";
+    for (const Peer& peer : peers) {
+      const auto [low, high] = std::minmax_element(peer.Rates.begin(), peer.Rates.end());
+      csv << '"' << peer.Name << "\"," << peer.Median() << ',' << *low << ',' << *high << ','
+          << peer.Median() / memcpyBound << '\n';
+    }
+    if (!csv) {
+      std::fprintf(stderr, "vbebench-peers: cannot write %s\n", csvPath.c_str());
+      return 1;
+    }
+  }
   const double a = peers[0].Median();
   std::printf("frame loop: %.2f x SDL colour key, %.2f x SDL RLE, %.2f x memcpy bound\n", a / key,
               a / peers[3].Median(), a / memcpyBound);

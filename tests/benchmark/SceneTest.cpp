@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "benchmark/Benchmark.h"
+#include "common/Golden.h"
+#include "common/SceneFiles.h"
 #include "common/TestMachine.h"
 
 namespace {
@@ -8,37 +10,35 @@ namespace {
 using Benchmark::MovingSprites;
 using Benchmark::TitleStrips;
 
-// Places the strips and sprites as the set-up does, without loading files.
-void PlaceScene() {
-  for (int i = 1; i <= 4; ++i) {
-    TitleStrips[i] = Benchmark::TitleStrip{static_cast<int16_t>((i - 1) * 320), 0, static_cast<uint8_t>(i)};
-  }
-  for (int j = 1; j <= 50; ++j) {
-    Benchmark::MovingSprite& m = MovingSprites[j];
-    m.X = static_cast<int16_t>(Benchmark::RandomBelow(640));
-    m.Y = static_cast<int16_t>(Benchmark::RandomBelow(360) + 20);
-    m.Frame = 1;
-    m.Speed = static_cast<uint8_t>(Benchmark::RandomBelow(4) + 2);
-  }
-}
-
+// The set-up of the run on a small scene: the adapter, the page, the files
+// loaded, the strips and sprites placed.
 class Scene : public ::testing::Test {
  protected:
   void SetUp() override {
     TestMachine::Fresh();
-    Video100h::OpenVirtualPage(Benchmark::ScenePage);
-    PlaceScene();
+    Benchmark::InitScene();
+    Platform::TakeConsole();
   }
+  void TearDown() override { Benchmark::CloseScene(); }
+
+  TestMachine::SceneFiles files;
 };
 
 TEST(RandomBelow, FollowsTheGeneratorFromStateZero) {
   TestMachine::Fresh();
   EXPECT_EQ(Benchmark::RandomBelow(640), 0);  // state 1
   EXPECT_EQ(Benchmark::RandomState, 1u);
-  EXPECT_EQ(Benchmark::RandomState * 134775813u + 1u, 134775814u);
   Benchmark::RandomState = 0xFFFFFFFFu;
   EXPECT_EQ(Benchmark::RandomBelow(1), 0);
   for (int i = 0; i < 1000; ++i) EXPECT_LT(Benchmark::RandomBelow(7), 7);
+}
+
+TEST_F(Scene, StripsStartSideBySideInTheTopRow) {
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(TitleStrips[i].X, (i - 1) * 320) << i;
+    EXPECT_EQ(TitleStrips[i].Y, 0) << i;
+    EXPECT_EQ(TitleStrips[i].Image, i) << i;
+  }
 }
 
 TEST_F(Scene, SpritesStartWhereTheGeneratorPutsThem) {
@@ -76,12 +76,15 @@ TEST_F(Scene, StripsScrollWrapAndRepeatEvery641Frames) {
 }
 
 TEST_F(Scene, SpritesAnimateTogetherAndWrapToTheLeft) {
-  Benchmark::MovingSprite& m = MovingSprites[1];
-  m.X = 638;
-  m.Speed = 5;
-  const int16_t expected[] = {638, 643, -50, -45};
-  for (int16_t x : expected) {
-    EXPECT_EQ(m.X, x);
+  // A sprite at 639 or past it goes back to -50; one at 638 moves on.
+  MovingSprites[1].X = 635;
+  MovingSprites[2].X = 634;
+  MovingSprites[1].Speed = MovingSprites[2].Speed = 4;
+  const int16_t first[] = {635, 639, -50, -46};
+  const int16_t second[] = {634, 638, 642, -50};
+  for (int frame = 0; frame < 4; ++frame) {
+    EXPECT_EQ(MovingSprites[1].X, first[frame]) << frame;
+    EXPECT_EQ(MovingSprites[2].X, second[frame]) << frame;
     Benchmark::DrawFrame();
   }
   for (int frame = 0; frame < 9; ++frame) {
@@ -90,6 +93,29 @@ TEST_F(Scene, SpritesAnimateTogetherAndWrapToTheLeft) {
     Benchmark::DrawFrame();
     EXPECT_EQ(MovingSprites[1].Frame, shown == 4 ? 1 : shown + 1);
   }
+}
+
+// The default scene's picture after frames 1, 163, 330 and 641 (one whole
+// turn of the strips, the sprites wrapped several times), and the virtual
+// page after every frame up to each of them.
+TEST(DefaultScene, PicturesAfterGivenFramesAreTheReviewedOnes) {
+  TestMachine::SceneFiles files(TestMachine::SceneFiles::Kind::Default);
+  TestMachine::Fresh();
+  Benchmark::InitScene();
+  Platform::TakeConsole();
+  int frame = 0;
+  uint64_t run = Golden::RunStart;
+  for (const Golden::Frame& golden : Golden::Frames) {
+    while (frame < golden.Number) {
+      Benchmark::DrawFrame();
+      run = Golden::ContinueRun(run, Benchmark::ScenePage);
+      ++frame;
+    }
+    const std::vector<uint8_t> picture = Golden::Picture(Benchmark::ScenePage);
+    EXPECT_EQ(Golden::Checksum(picture.data()), golden.Checksum) << "after frame " << frame;
+    EXPECT_EQ(run, golden.Run) << "frames 1 to " << frame;
+  }
+  Benchmark::CloseScene();
 }
 
 }  // namespace

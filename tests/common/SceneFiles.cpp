@@ -4,6 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "SceneArt.h"
+#include "benchmark/SceneFiles.h"
+
 namespace TestMachine {
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -21,19 +24,32 @@ std::string SceneFiles::ImageFile(int width, int height, uint8_t firstColour) {
   return bytes;
 }
 
-SceneFiles::SceneFiles() {
+SceneFiles::SceneFiles(Kind kind) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vbebench-unit-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
   dir_ = pattern;
-  std::string palette;
-  for (int i = 0; i < 768; ++i) palette.push_back(static_cast<char>(i % 64));
-  WriteFile(dir_ / "PAL" / "QUILX.PAL", palette);
-  for (int i = 1; i <= 4; ++i) {
-    WriteFile(dir_ / "TITLE" / ("TITLE" + std::to_string(i) + ".CLB"), ImageFile(320, 100, static_cast<uint8_t>(16 * i)));
-    WriteFile(dir_ / "GFX" / ("QUILX1-" + std::to_string(i) + ".CLB"), ImageFile(34, 38, static_cast<uint8_t>(100 + i)));
-  }
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
+  if (kind == Kind::Default) {
+    const auto palette = SceneArt::PaletteFileBytes();
+    WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::PaletteFileName), std::string(palette.begin(), palette.end()));
+    for (int i = 1; i <= 4; ++i) {
+      WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::TitleImageNames[i - 1]),
+                SceneArt::ImageFileBytes(SceneArt::TitleImage(i)));
+      WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::SpriteFrameNames[i - 1]),
+                SceneArt::ImageFileBytes(SceneArt::BallFrame(i)));
+    }
+    return;
+  }
+  std::string palette;
+  for (int i = 0; i < 768; ++i) palette.push_back(static_cast<char>(i % 64));
+  WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::PaletteFileName), palette);
+  for (int i = 1; i <= 4; ++i) {
+    WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::TitleImageNames[i - 1]),
+              ImageFile(320, 100, static_cast<uint8_t>(16 * i)));
+    WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::SpriteFrameNames[i - 1]),
+              ImageFile(34, 38, static_cast<uint8_t>(100 + i)));
+  }
 }
 
 SceneFiles::~SceneFiles() {

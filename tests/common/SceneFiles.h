@@ -1,5 +1,5 @@
-// A small scene on disk for in-process runs: the palette and the eight images
-// under a scratch directory, which becomes the current directory while the
+// A scene on disk for in-process runs: the palette and the eight images under
+// a scratch directory, which becomes the current directory while the
 // object lives.
 #pragma once
 #include <filesystem>
@@ -9,7 +9,10 @@ namespace TestMachine {
 
 class SceneFiles {
  public:
-  SceneFiles();
+  // Small images of a few colours; or, with Default, the default scene as
+  // vbebench-scene makes it.
+  enum class Kind { Small, Default };
+  explicit SceneFiles(Kind kind = Kind::Small);
   ~SceneFiles();
   SceneFiles(const SceneFiles&) = delete;
   SceneFiles& operator=(const SceneFiles&) = delete;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/TestBench.h"
 
 namespace TestMachine {
 

@@ -15,32 +15,22 @@ std::string TextFor(uint16_t code) {
   return DpmiServices::DpmiErrorText();
 }
 
-TEST(DpmiErrorText, NamesEveryHostCode) {
+// The host's codes come in runs (8001h..8005h, 8010h..8019h, 8021h..8026h):
+// the ends of each run and one inside it.
+TEST(DpmiErrorText, NamesTheHostCodes) {
   TestMachine::Fresh();
-  const std::vector<std::pair<uint16_t, std::string>> table{
+  const std::vector<std::pair<uint16_t, std::string>> cases{
       {0x8001, "unsupported function"},
-      {0x8002, "object in wrong state for function"},
       {0x8003, "system integrity would be endangered"},
-      {0x8004, "deadlock detected"},
       {0x8005, "pending serialization request cancelled"},
       {0x8010, "out of DPMI internal resources"},
-      {0x8011, "descriptor unavailable"},
-      {0x8012, "linear memory unavailable"},
-      {0x8013, "physical memory unavailable"},
-      {0x8014, "backing store unavailable"},
-      {0x8015, "callback unavailable"},
       {0x8016, "handle unavailable"},
-      {0x8017, "maximum lock count exceeded"},
-      {0x8018, "shared memory already serialized exclusively by another"},
       {0x8019, "shared memory already serialized shared by another client"},
       {0x8021, "invalid value for numeric or flag parameter"},
-      {0x8022, "invalid segment selector"},
-      {0x8023, "invalid handle"},
       {0x8024, "invalid callback"},
-      {0x8025, "invalid linear address"},
       {0x8026, "request not supported by hardware"},
   };
-  for (const auto& [code, text] : table) EXPECT_EQ(TextFor(code), text) << std::hex << code;
+  for (const auto& [code, text] : cases) EXPECT_EQ(TextFor(code), text) << std::hex << code;
 }
 
 TEST(DpmiErrorText, DosCodesPassThroughAndOtherCodesHaveNoText) {

@@ -17,6 +17,27 @@ namespace E2e {
 
 RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& dir,
               const std::map<std::string, std::string>& env, const std::string& stdinText) {
+  return RunWith(program, args, dir, env, stdinText, Input::Pipe);
+}
+
+namespace {
+
+// Writes all of text to fd; false when it could not.
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+RunResult RunWith(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& dir,
+                  const std::map<std::string, std::string>& env, const std::string& stdinText, Input input,
+                  bool closedOutputs) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string(*e).rfind("VBEBENCH_", 0) != 0) envStrings.emplace_back(*e);
@@ -33,31 +54,55 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args, 
 
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+  signal(SIGPIPE, SIG_IGN);
+  int given = in[0];  // what becomes standard input; -1: closed
+  if (input == Input::FilledPipe) {
+    if (!WriteAll(in[1], stdinText)) throw std::runtime_error("stdin too long for a pipe");
+    close(in[1]);
+    in[1] = -1;
+  } else if (input == Input::File) {
+    const std::filesystem::path file = dir / "stdin.bytes";
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || !WriteAll(fd, stdinText)) throw std::runtime_error("stdin file");
+    close(fd);
+    given = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  } else if (input == Input::Null) {
+    given = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  } else if (input == Input::Closed) {
+    given = -1;
+  }
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
-    dup2(in[0], 0);
+    if (given >= 0) {
+      dup2(given, 0);
+    } else {
+      close(0);
+    }
     dup2(out[1], 1);
     dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (closedOutputs) {
+      close(1);
+      close(2);
+    }
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+      if (fd > 2) close(fd);
+    }
     if (chdir(dir.c_str()) != 0) _exit(126);
     signal(SIGPIPE, SIG_DFL);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);
+  if (given != in[0] && given >= 0) close(given);
   close(out[1]);
   close(err[1]);
 
   // Standard input goes in whole (it is small), then closes.
-  signal(SIGPIPE, SIG_IGN);
-  std::size_t written = 0;
-  while (written < stdinText.size()) {
-    const ssize_t n = write(in[1], stdinText.data() + written, stdinText.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
+  if (in[1] >= 0) {
+    if (input == Input::Pipe) WriteAll(in[1], stdinText);
+    close(in[1]);
   }
-  close(in[1]);
 
   RunResult result;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};

@@ -81,6 +81,16 @@ class OnATerminal : public testing::Test {
         dup2(output[1], 1);
         close(output[1]);
       }
+      if (!outputFile_.empty()) {
+        const int file = open(outputFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(file, 1);
+        close(file);
+      }
+      if (errorToNull_) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(null);
+      }
       close(slave_);
       close(master_);
       for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(s, SIG_DFL);
@@ -150,6 +160,8 @@ class OnATerminal : public testing::Test {
   }
 
   E2e::SceneDir scene_;
+  std::string outputFile_;    // standard output goes there when set
+  bool errorToNull_ = false;  // standard error is /dev/null
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -216,6 +228,178 @@ TEST_F(OnATerminal, AScriptLeavesTheTerminalAloneAndCtrlCThereIsTheBreak) {
   EXPECT_EQ(Finish(), 255) << out_;
   ExpectRestored();
   EXPECT_NE(out_.find("^C\r\n"), std::string::npos) << out_;
+}
+
+// Job control as a shell does it: the program in a process group of its own in
+// the terminal's foreground; a stop hands the terminal back to the shell, a
+// continue hands it to the program again. The shell here is a child process
+// that leads the terminal's session and reports each step on a pipe: "R" the
+// terminal is back as it was while the program is stopped, "A" it is raw
+// again after the continue (for SIGTSTP, then for SIGSTOP, which no program
+// can catch, after the shell set the terminal back itself), then the exit code.
+TEST_F(OnATerminal, AStopPutsTheTerminalBackAndAContinueMakesItRawAgain) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master_, 0);
+  ASSERT_EQ(grantpt(master_), 0);
+  ASSERT_EQ(unlockpt(master_), 0);
+  char name[128];
+  ASSERT_EQ(ptsname_r(master_, name, sizeof name), 0);
+  std::string program = VBEBENCH_EXE;
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_ = fork();
+  ASSERT_GE(pid_, 0);
+  if (pid_ == 0) {
+    close(report[0]);
+    const auto say = [&](const std::string& what) { (void)!write(report[1], what.data(), what.size()); };
+    setsid();
+    const int tty = open(name, O_RDWR);  // the session's controlling terminal
+    ioctl(tty, TIOCSCTTY, 0);
+    signal(SIGTTOU, SIG_IGN);  // the shell sets the foreground from the background
+    termios before{};
+    tcgetattr(tty, &before);
+    const auto same = [&] {
+      termios now{};
+      tcgetattr(tty, &now);
+      return now.c_lflag == before.c_lflag && now.c_iflag == before.c_iflag &&
+             std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc) == 0;
+    };
+    const auto raw = [&] {
+      termios now{};
+      tcgetattr(tty, &now);
+      return (now.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+    };
+    const auto waitFor = [](const std::function<bool()>& condition) {
+      for (int i = 0; i < 2000; ++i) {
+        if (condition()) return true;
+        usleep(5000);
+      }
+      return false;
+    };
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(tty, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      for (int fd = 0; fd < 3; ++fd) dup2(tty, fd);
+      if (chdir(scene_.Path().c_str()) != 0) _exit(126);
+      setenv("VBEBENCH_DISPLAY", "none", 1);
+      char* argv[] = {program.data(), nullptr};
+      execv(program.c_str(), argv);
+      _exit(127);
+    }
+    setpgid(job, job);
+    if (!waitFor(raw)) _exit(3);
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+      kill(job, stop);
+      int status = 0;
+      waitpid(job, &status, WUNTRACED);
+      if (!WIFSTOPPED(status)) _exit(4);
+      tcsetpgrp(tty, getpgrp());
+      if (stop == SIGSTOP) tcsetattr(tty, TCSANOW, &before);  // as a shell puts its terminal back
+      say(same() ? "R" : "r");
+      tcsetpgrp(tty, job);
+      kill(job, SIGCONT);
+      say(waitFor(raw) ? "A" : "a");
+    }
+    usleep(100000);  // lets the clock advance, for the report
+    (void)!write(master_, "x", 1);
+    int status = 0;
+    waitpid(job, &status, 0);
+    say(same() ? "R" : "r");
+    say(WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "signal");
+    _exit(0);
+  }
+  close(report[1]);
+  std::string reported;
+  ASSERT_TRUE(WaitFor([&] {
+    char bytes[64];
+    pollfd ready{report[0], POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0) {
+      const ssize_t n = read(report[0], bytes, sizeof bytes);
+      if (n > 0) reported.append(bytes, static_cast<std::size_t>(n));
+      if (n == 0) return true;
+    }
+    return false;
+  })) << reported;
+  close(report[0]);
+  EXPECT_EQ(reported, "RARAR0") << out_;
+  EXPECT_NE(out_.find(" Frames per second\r\n"), std::string::npos) << out_;
+}
+
+// The status line: on the terminal while the run goes, at most twice a
+// second from the first second on, erased before the report.
+const std::string StatusStart = "\rvbebench: ";
+const std::string StatusErase = "\r\033[K";
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(OnATerminal, StatusLineShowsTheRateAndIsErasedBeforeTheReport) {
+  outputFile_ = (scene_.Path() / "report.txt").string();
+  const auto started = std::chrono::steady_clock::now();
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return out_.find("frames per second; press any key to stop\033[K") != std::string::npos; }))
+      << out_;
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  Type("x");
+  const auto ran = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(Finish(), 0) << out_;
+  ExpectRestored();
+  // Shown from about 1 s on, every 0.5 s: no more than the time allows.
+  const std::size_t shown = Count(out_, StatusStart);
+  const double seconds = std::chrono::duration<double>(ran).count();
+  EXPECT_GE(shown, 2u) << out_;
+  EXPECT_LE(static_cast<double>(shown), (seconds - 1) * 2 + 1) << out_;
+  // The terminal ends with the line erased: nothing is left after the erasure.
+  EXPECT_TRUE(out_.ends_with(StatusErase)) << out_;
+  // Standard output holds the report alone.
+  const std::string report = E2e::ReadFile(outputFile_);
+  EXPECT_NE(report.find("\nplus 250 KByte/Frame for copying virtual page to VideoMemory\n"), std::string::npos);
+  EXPECT_EQ(report.find("vbebench:"), std::string::npos) << report;
+  EXPECT_EQ(report.find('\033'), std::string::npos) << report;
+}
+
+TEST_F(OnATerminal, StatusLineOfATimedRunSaysTheTimeLeftAndGoesBeforeTheReport) {
+  Start({{"VBEBENCH_SECONDS", "2.5"}});
+  EXPECT_EQ(Finish(), 0) << out_;
+  EXPECT_NE(out_.find(" frames per second; 2 s left\033[K"), std::string::npos) << out_;
+  const std::size_t report = out_.find(" Frames per second\r\n");
+  ASSERT_NE(report, std::string::npos) << out_;
+  // The last line shown is erased before the report, and none comes after.
+  const std::size_t erased = out_.rfind(StatusErase, report);
+  ASSERT_NE(erased, std::string::npos) << out_;
+  EXPECT_EQ(out_.find(StatusStart, erased), std::string::npos) << out_;
+}
+
+TEST_F(OnATerminal, StatusLineIsErasedWhenASignalEndsTheRun) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return out_.find(StatusStart) != std::string::npos; })) << out_;
+    kill(pid_, signal);
+    EXPECT_EQ(Finish(), signal == SIGINT ? 255 : 128 + signal) << out_;
+    ExpectRestored();
+    const std::size_t last = out_.rfind(StatusStart);
+    EXPECT_NE(out_.find(StatusErase, last + 1), std::string::npos) << out_;
+    TearDown();
+    master_ = slave_ = -1;
+    out_.clear();
+  }
+}
+
+TEST_F(OnATerminal, NoStatusLineWhenStandardErrorIsNoTerminal) {
+  errorToNull_ = true;
+  Start();
+  ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+  Type("x");
+  EXPECT_EQ(Finish(), 0) << out_;
+  EXPECT_EQ(out_.find("vbebench:"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find('\033'), std::string::npos) << out_;
 }
 
 // Every other way out of the program, one row each. Each run starts on the

@@ -1,5 +1,5 @@
 // What the emulated adapter shows: the screenshot, the hardware trace and the
-// window, checked against in-process runs and against the X screen.
+// window, checked against the reviewed pictures and against the X screen.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -13,7 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "benchmark/Benchmark.h"
+#include "SceneArt.h"
+#include "common/Golden.h"
 #include "common/TestMachine.h"
 #include "e2e/RunProgram.h"
 #include "video100h/Video100h.h"
@@ -34,17 +35,14 @@ struct PngPicture {
   std::vector<uint8_t> Pixels;  // palette indices, rows from the top
 };
 
-// Reads an 8-bit palette-indexed PNG as it is stored: indices and PLTE.
-PngPicture ReadPng(const fs::path& path) {
-  PngPicture picture;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return picture;
+// Reads an 8-bit palette-indexed PNG from an open file into picture; false
+// when libpng fails. The caller closes the file (one place, whichever way).
+bool ReadPngFrom(std::FILE* file, PngPicture& picture) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return PngPicture{};
+    return false;
   }
   png_init_io(png, file);
   png_read_info(png, info);
@@ -61,6 +59,15 @@ PngPicture ReadPng(const fs::path& path) {
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// Reads an 8-bit palette-indexed PNG as it is stored: indices and PLTE.
+PngPicture ReadPng(const fs::path& path) {
+  PngPicture picture;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return picture;
+  if (!ReadPngFrom(file, picture)) picture = PngPicture{};
   std::fclose(file);
   return picture;
 }
@@ -85,58 +92,48 @@ void ExpectSamePicture(const PngPicture& actual, const PngPicture& expected) {
   EXPECT_TRUE(actual.Pixels == expected.Pixels);
 }
 
-// The current directory for the life of the object.
-class InDirectory {
- public:
-  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(previous_); }
-
- private:
-  fs::path previous_;
-};
-
 const std::string TwoReadings = "10:00:00.00,10:00:02.00";
 
+// The run's screenshot is the reviewed picture of the default scene after as
+// many frames, shown through the scene's palette; the trace holds the run's
+// calls and no more.
 TEST(Video, ScreenshotAndTraceAreThoseOfTheRun) {
   E2e::SceneDir scene;
   const fs::path shot = scene.Path() / "shot.png";
   const fs::path trace = scene.Path() / "trace.txt";
-  const E2e::RunResult run = E2e::RunBench(scene.Path(), {{"VBEBENCH_FRAMES", "25"},
-                                                          {"VBEBENCH_CLOCK", TwoReadings},
-                                                          {"VBEBENCH_DISPLAY", "none"},
-                                                          {"VBEBENCH_SCREENSHOT", shot.string()},
-                                                          {"VBEBENCH_TRACE", trace.string()}});
-  ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  const auto palette = SceneArt::PaletteFileBytes();
+  std::vector<Rgb> expectedPalette;
+  for (int i = 0; i < 256; ++i) expectedPalette.push_back(Rgb{Scale(palette[3 * i]), Scale(palette[3 * i + 1]), Scale(palette[3 * i + 2])});
 
-  // The same 25 frames in-process: its adapter holds the picture, its trace the events.
-  Platform::Settings settings = TestMachine::DefaultSettings();
-  settings.Frames = 25;
-  settings.Clock = {{10, 0, 0, 0}, {10, 0, 2, 0}};
-  {
-    InDirectory inScene(scene.Path());
-    TestMachine::Fresh(settings);
-    EXPECT_EQ(TestMachine::ExitCodeOf([] { Benchmark::Run(); }), 0);
+  for (const Golden::Frame& golden : Golden::Frames) {
+    fs::remove(shot);
+    fs::remove(trace);  // a trace file is written on at its end
+    const E2e::RunResult run = E2e::RunBench(scene.Path(), {{"VBEBENCH_FRAMES", std::to_string(golden.Number)},
+                                                            {"VBEBENCH_CLOCK", TwoReadings},
+                                                            {"VBEBENCH_DISPLAY", "none"},
+                                                            {"VBEBENCH_SCREENSHOT", shot.string()},
+                                                            {"VBEBENCH_TRACE", trace.string()}});
+    ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+    const PngPicture picture = ReadPng(shot);
+    ASSERT_EQ(picture.Pixels.size(), 256000u) << golden.Number;
+    EXPECT_EQ(Golden::Checksum(picture.Pixels.data()), golden.Checksum) << "after frame " << golden.Number;
+    EXPECT_TRUE(picture.Palette == expectedPalette) << golden.Number;
+
+    const std::string lines = E2e::ReadFile(trace);
+    const auto count = [&](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = lines.find(what); at != std::string::npos; at = lines.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("int 10 ax=4F00 "), 1u);
+    EXPECT_EQ(count("int 10 ax=4F01 "), 1u);
+    EXPECT_EQ(count("int 10 ax=4F05 "), golden.Number * 8u);
+    EXPECT_EQ(count("out 03C8 "), 256u);
+    EXPECT_EQ(count("out 03C9 "), 768u);
+    EXPECT_EQ(count("mode 0100\n"), 1u);
+    EXPECT_EQ(count("refused"), 0u);
+    EXPECT_TRUE(lines.ends_with(" di=0000\nmode 0003\n"));
   }
-  const PngPicture expected = AdapterPicture();
-  ExpectSamePicture(ReadPng(shot), expected);
-  // The scene is there: more than a few colours, and the palette is not all black.
-  EXPECT_GT(std::set<uint8_t>(expected.Pixels.begin(), expected.Pixels.end()).size(), 16u);
-
-  const std::string lines = E2e::ReadFile(trace);
-  EXPECT_EQ(lines, Platform::TakeTrace());
-  const auto count = [&](const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = lines.find(what); at != std::string::npos; at = lines.find(what, at + 1)) ++n;
-    return n;
-  };
-  EXPECT_EQ(count("int 10 ax=4F00 "), 1u);
-  EXPECT_EQ(count("int 10 ax=4F01 "), 1u);
-  EXPECT_EQ(count("int 10 ax=4F05 "), 25u * 8u);
-  EXPECT_EQ(count("out 03C8 "), 256u);
-  EXPECT_EQ(count("out 03C9 "), 768u);
-  EXPECT_EQ(count("mode 0100\n"), 1u);
-  EXPECT_EQ(count("refused"), 0u);
-  EXPECT_TRUE(lines.ends_with(" di=0000\nmode 0003\n"));
 }
 
 TEST(Video, ScreenshotWhenAFaultEndsTheProgramInGraphicsMode) {
@@ -187,15 +184,30 @@ class ScopedEnv {
   std::string old_;
 };
 
-TEST(Video, WindowWithoutAnyDisplayIsRefusedAtStart) {
+// The refusal says why in the user's terms: no display is named, or the one
+// named cannot be opened. Nothing else runs: the trace stays unmade.
+TEST(Video, AWindowThatCannotBeOpenedIsRefusedAtStart) {
   E2e::SceneDir scene;
-  ScopedEnv noX("DISPLAY", nullptr);
   ScopedEnv onlyX("SDL_VIDEODRIVER", "x11");
-  const E2e::RunResult run = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}});
-  EXPECT_EQ(run.ExitCode, 64);
-  EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-  EXPECT_EQ(run.Err.rfind("VBEBENCH_DISPLAY", 0), 0u) << run.Err;
+  ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+  const struct {
+    const char* Display;
+    const char* Why;
+  } cases[] = {
+      {nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
+      {":77", "the display \":77\" named by DISPLAY cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv display("DISPLAY", c.Display);
+    const E2e::RunResult run = E2e::RunBench(
+        scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}, {"VBEBENCH_TRACE", "t"}});
+    EXPECT_EQ(run.ExitCode, 64);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + std::string(c.Why), 0), 0u)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(scene.Path() / "t"));
+  }
 }
 
 std::string FindProgram(const std::string& name) {

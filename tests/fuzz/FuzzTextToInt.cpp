@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "platform/DosFiles.h"
+#include "platform/TextToInt.h"
 
 namespace {
 

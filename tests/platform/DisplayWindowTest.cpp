@@ -1,15 +1,17 @@
-// The window's keys, fed to the window driver as SDL events. SDL's offscreen
-// video driver stands in for a display.
+// The window's keys, fed to the window driver as SDL events. SDL's dummy video
+// driver stands in for a display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
-#include "common/TestMachine.h"
 #include "platform/DisplayWindow.h"
-#include "platform/Signals.h"
 
 namespace {
+
+std::vector<int> keys;
+int breaks = 0;
 
 void PushKey(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
   SDL_Event event{};
@@ -31,9 +33,9 @@ TEST(DisplayWindow, KeysGiveCharacterCodesOrZeroAndScanCode) {
   const char* previous = std::getenv("SDL_VIDEODRIVER");
   const std::string saved = previous != nullptr ? previous : "";
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  TestMachine::Fresh();
+  const Platform::Display::Input input{[](uint8_t code) { keys.push_back(code); }, [] { ++breaks; }};
   std::string why;
-  const bool opened = Platform::DisplayWindow::Driver.Open(why);
+  const bool opened = Platform::DisplayWindow::Driver.Open(input, why);
   if (previous != nullptr) {
     setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   } else {
@@ -45,6 +47,7 @@ TEST(DisplayWindow, KeysGiveCharacterCodesOrZeroAndScanCode) {
   PushKey(SDLK_a);  // its character comes as text input, not twice
   PushKey(SDLK_RETURN);
   PushKey(SDLK_F1);
+  PushKey(SDLK_F12);
   PushKey(SDLK_c, KMOD_LCTRL);
   PushKey(SDLK_LEFT);
   PushText("\xC3\xA9");  // no character code of its own here
@@ -53,17 +56,13 @@ TEST(DisplayWindow, KeysGiveCharacterCodesOrZeroAndScanCode) {
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   SDL_PushEvent(&close);
   Platform::DisplayWindow::Driver.Poll();
+  EXPECT_EQ(keys, (std::vector<int>{'a', 13, 0, 0x3B, 0, 0x86, 3, 0, 0x4B, 27}));
 
-  std::vector<int> codes;
-  while (Platform::KeyWaiting()) codes.push_back(Platform::ReadKeyChar());
-  EXPECT_EQ(codes, (std::vector<int>{'a', 13, 0, 0x3B, 3, 0, 0x4B, 27}));
-
-  EXPECT_FALSE(Platform::Devices::BreakRequested());
+  EXPECT_EQ(breaks, 0);
   PushKey(SDLK_PAUSE, KMOD_RCTRL);
   Platform::DisplayWindow::Driver.Poll();
-  EXPECT_TRUE(Platform::Devices::BreakRequested());
+  EXPECT_EQ(breaks, 1);
   Platform::DisplayWindow::Driver.Close();
-  TestMachine::Fresh();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "common/TestMachine.h"
-#include "platform/Terminal.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ class InputLine : public testing::Test {
     CloseWriteEnd();
     TestMachine::Fresh();  // detaches the reader, which then ends
   }
-  void Attach(bool terminal) { Platform::Devices::KeyboardReadFrom(ends_[0], terminal); }
+  void Attach(bool terminal) { Platform::KeyboardReadFrom(ends_[0], terminal); }
   void Send(const std::string& bytes) { ASSERT_EQ(write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
   void CloseWriteEnd() {
     if (ends_[1] >= 0) close(ends_[1]);
@@ -129,6 +128,30 @@ TEST_F(InputLine, CtrlBackslashOnATerminalIsTheBreakRequest) {
   Send("\x1C");
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::ReadKeyChar(); }), 255);
   EXPECT_EQ(Platform::TakeConsole(), "^C\n");
+}
+
+// The input is read from the first poll on: what is already there is seen by
+// that poll, whatever the reader thread has had time to do.
+TEST_F(InputLine, WhatIsThereAtTheFirstPollIsSeenByIt) {
+  for (const std::string bytes : {"k", ""}) {
+    TearDown();
+    SetUp();
+    Send(bytes);
+    CloseWriteEnd();
+    Attach(false);
+    EXPECT_TRUE(Platform::KeyWaiting()) << "the first poll sees " << (bytes.empty() ? "the end" : "the key");
+    EXPECT_EQ(Platform::ReadKeyChar(), bytes.empty() ? 13 : 'k');
+  }
+}
+
+TEST_F(InputLine, ATerminalsEscapeSequencesAreExtendedKeysAndALoneEscapeIsItself) {
+  Attach(true);
+  Send("\x1b[A\x1bOP\x1b[15~");
+  const uint8_t expected[] = {0, 0x48, 0, 0x3B, 0, 0x3F};
+  for (const uint8_t code : expected) EXPECT_EQ(Platform::ReadKeyChar(), code);
+  Send("\x1b");  // nothing follows: Escape, once the short wait is over
+  EXPECT_EQ(Platform::ReadKeyChar(), 27);
+  EXPECT_FALSE(Platform::KeyWaiting());
 }
 
 TEST_F(InputLine, APowerOnDetachesTheReader) {

@@ -30,6 +30,8 @@ TEST(Settings, NoSettingsGiveTheDefaults) {
   EXPECT_TRUE(settings.DpmiRefuse.empty());
   EXPECT_EQ(settings.Screenshot, "");
   EXPECT_EQ(settings.Trace, "");
+  EXPECT_EQ(settings.Result, "");
+  EXPECT_EQ(settings.RowTransfer, "auto");
 }
 
 TEST(Settings, EveryGoodValueIsTaken) {
@@ -37,7 +39,8 @@ TEST(Settings, EveryGoodValueIsTaken) {
   ASSERT_EQ(ParseSettings({"VBEBENCH_DISPLAY=window", "VBEBENCH_FRAMES=4294", "VBEBENCH_CLOCK=00:00:00.00,23:59:59.99",
                            "VBEBENCH_HEAP=2147483647", "VBEBENCH_DOS_MEMORY=0", "VBEBENCH_VBE=absent",
                            "VBEBENCH_VBE_GRANULARITY=128", "VBEBENCH_DPMI_REFUSE=4f02:8021,A:ffFF",
-                           "VBEBENCH_SCREENSHOT=out/shot.png", "VBEBENCH_TRACE=t=1.log"},
+                           "VBEBENCH_SCREENSHOT=out/shot.png", "VBEBENCH_TRACE=t=1.log",
+                           "VBEBENCH_RESULT=runs.jsonl", "VBEBENCH_ROW_TRANSFER=avx512bw"},
                           s),
             "");
   EXPECT_EQ(s.Display, Platform::DisplayKind::Window);
@@ -59,6 +62,8 @@ TEST(Settings, EveryGoodValueIsTaken) {
   EXPECT_EQ(s.DpmiRefuse[1].Code, 0xFFFF);
   EXPECT_EQ(s.Screenshot, "out/shot.png");
   EXPECT_EQ(s.Trace, "t=1.log");
+  EXPECT_EQ(s.Result, "runs.jsonl");
+  EXPECT_EQ(s.RowTransfer, "avx512bw");
 
   ASSERT_EQ(ParseSettings({"VBEBENCH_SECONDS=0.25", "VBEBENCH_DISPLAY=none", "VBEBENCH_VBE=present"}, s), "");
   EXPECT_EQ(s.Seconds, 0.25);
@@ -142,6 +147,10 @@ TEST(Settings, BadValuesAreRefusedWithOneLineNamingTheVariable) {
       {"VBEBENCH_SCREENSHOT=", nullptr},
       {"VBEBENCH_TRACE=", nullptr},
       {"VBEBENCH_TRACE", nullptr},
+      {"VBEBENCH_RESULT=", nullptr},
+      {"VBEBENCH_ROW_TRANSFER=", nullptr},
+      {"VBEBENCH_ROW_TRANSFER=AVX2", nullptr},
+      {"VBEBENCH_ROW_TRANSFER=avx-2", nullptr},
       {"VBEBENCH_FRAME=5", "vbebench: VBEBENCH_FRAME: not a setting of this machine"},
       {"VBEBENCH_=1", nullptr},
   };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/DosFiles.h"
+#include "platform/TextToInt.h"
 
 namespace {
 

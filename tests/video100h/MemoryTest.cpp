@@ -14,12 +14,13 @@ TEST(CheckMemory, ReturnsSilentlyInTextModeWhenBalanced) {
 }
 
 TEST(CheckMemory, ReportsTheDifferenceWithItsSign) {
-  for (int32_t difference : {64000, -12}) {
+  const std::pair<int32_t, std::string> cases[] = {{64000, "64000"}, {-12, "-12"}};
+  for (const auto& [difference, text] : cases) {
     TestMachine::Fresh();
     Video100h::FreeHeapAtStart = Platform::MemAvail() + difference;
     EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::CheckMemory(); }), 2);
-    EXPECT_EQ(Platform::TakeConsole(), "MemoryManagement-error detected:\nWe have a memory-difference of totally " +
-                                           std::to_string(difference) + " bytes!\a\n");
+    EXPECT_EQ(Platform::TakeConsole(),
+              "MemoryManagement-error detected:\nWe have a memory-difference of totally " + text + " bytes!\a\n");
   }
 }
 

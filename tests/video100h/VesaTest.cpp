@@ -13,9 +13,9 @@ Platform::Settings WithGranularity(uint16_t granularity) {
   return settings;
 }
 
-std::string Report(int granularity) {
+std::string Report(const std::string& granularity) {
   return "VESA VBE      : found!\n"
-         "Granularity   : " + std::to_string(granularity) + " KBytes\n"
+         "Granularity   : " + granularity + " KBytes\n"
          "Bytes per Scan: 640\n"
          "Width         : 640\n"
          "Height        : 400\n"
@@ -23,11 +23,18 @@ std::string Report(int granularity) {
 }
 
 TEST(InitVesa, ReportsModeAndWorksOutTheBankStep) {
-  for (const auto& [granularity, granules] : std::vector<std::pair<uint16_t, int>>{{64, 1}, {16, 4}, {4, 16}, {128, 0}}) {
+  struct Case {
+    uint16_t Granularity;
+    std::string Printed;
+    int Granules;
+  };
+  for (const Case& c : std::vector<Case>{{64, "64", 1}, {16, "16", 4}, {4, "4", 16}, {128, "128", 0}}) {
+    const uint16_t granularity = c.Granularity;
+    const int granules = c.Granules;
     TestMachine::Fresh(WithGranularity(granularity));
     Video100h::SetClipWindow(10, 10, 20, 20);
     Video100h::InitVesa();
-    EXPECT_EQ(Platform::TakeConsole(), Report(granularity));
+    EXPECT_EQ(Platform::TakeConsole(), Report(c.Printed));
     EXPECT_EQ(Video100h::GranulesPerBank, granules) << granularity;
     EXPECT_EQ(Video100h::FreeHeapAtStart, Platform::MemAvail());
     for (const Video13h::ClipRect& share : Video100h::QuadrantClip) {
@@ -41,7 +48,7 @@ TEST(InitVesa, ReportsModeAndWorksOutTheBankStep) {
 TEST(InitVesa, GranularityZeroLeavesTheBankStepAtZero) {
   TestMachine::Fresh(WithGranularity(0));
   Video100h::InitVesa();
-  EXPECT_EQ(Platform::TakeConsole(), Report(0));
+  EXPECT_EQ(Platform::TakeConsole(), Report("0"));
   EXPECT_EQ(Video100h::GranulesPerBank, 0);
 }
 
@@ -72,7 +79,7 @@ TEST(InitVesa, RefusedCallEndsWithTheHostTextAndExitZero) {
   const std::vector<Case> cases{
       {0x4F00, 0x8021, "invalid value for numeric or flag parameter\n"},
       {0x4F01, 0x8000, "VESA VBE      : found!\n\n"},
-      {0x4F02, 0x0008, Report(64) + "DOS error passed through by DPMI\n"},
+      {0x4F02, 0x0008, Report("64") + "DOS error passed through by DPMI\n"},
   };
   for (const Case& c : cases) {
     Platform::Settings settings = TestMachine::DefaultSettings();

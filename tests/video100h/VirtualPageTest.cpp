@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/TestMachine.h"
@@ -52,6 +54,35 @@ TEST(ClipShares, SplitTheWindowInEitherCornerOrder) {
   for (auto corners : {std::array<int32_t, 4>{0, 0, 639, 479}, std::array<int32_t, 4>{0, 0, 639, 399}}) {
     Video100h::SetClipWindow(corners[0], corners[1], corners[2], corners[3]);
     for (int q = 0; q < 4; ++q) EXPECT_TRUE(SameRect(QuadrantClip[q], ClipRect{0, 319, 0, 199})) << q;
+  }
+}
+
+// The share of each quadrant, from windows that end on either side of the
+// quadrant edges (x 319 | 320, y 199 | 200); none where the window stops short.
+TEST(ClipShares, AQuadrantIsReachedUpToItsEdge) {
+  struct Case {
+    ClipRect Window;                           // virtual page, ordered
+    std::array<std::optional<ClipRect>, 4> Shares;
+  };
+  const std::optional<ClipRect> none;
+  const std::vector<Case> cases = {
+      {{0, 319, 0, 199}, {ClipRect{0, 319, 0, 199}, none, none, none}},
+      {{0, 320, 0, 199}, {ClipRect{0, 319, 0, 199}, ClipRect{0, 0, 0, 199}, none, none}},
+      {{319, 639, 0, 200}, {ClipRect{319, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{319, 319, 0, 0}, ClipRect{0, 319, 0, 0}}},
+      {{320, 639, 200, 399}, {none, none, none, ClipRect{0, 319, 0, 199}}},
+      {{-50, 700, -10, 479}, {ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}}},
+      {{640, 700, 0, 399}, {none, none, none, none}},
+  };
+  for (const Case& c : cases) {
+    for (uint16_t q = 0; q < 4; ++q) {
+      const std::optional<ClipRect> share = Video100h::QuadrantShare(c.Window, q);
+      const auto text = [](const ClipRect& r) { return std::to_string(r.X1) + "," + std::to_string(r.X2) + "," +
+                                                       std::to_string(r.Y1) + "," + std::to_string(r.Y2); };
+      ASSERT_EQ(share.has_value(), c.Shares[q].has_value()) << text(c.Window) << " quadrant " << q;
+      if (share) {
+        EXPECT_TRUE(SameRect(*share, *c.Shares[q])) << text(c.Window) << " quadrant " << q << ": " << text(*share);
+      }
+    }
   }
 }
 

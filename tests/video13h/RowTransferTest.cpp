@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "common/LiteralBlit.h"
+#include "literal/LiteralBlit.h"
 #include "common/TestMachine.h"
 #include "video13h/RowTransfer.h"
 #include "video13h/Video13h.h"
@@ -24,7 +24,7 @@ using Video13h::Sprite;
 namespace RowTransfer = Video13h::RowTransfer;
 using RowTransfer::Variant;
 
-// The literal algorithm is the reference (common/LiteralBlit.h).
+// The literal algorithm is the reference (literal/LiteralBlit.h).
 
 // ---- Test material ----------------------------------------------------------
 

@@ -1,0 +1,90 @@
+#include "platform/CommandLine.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/BuildVersion.h"
+#include "platform/Settings.h"
+
+namespace Platform {
+
+std::string UsageText() {
+  return "usage: vbebench [--help | --version]\n"
+         "\n"
+         "A graphics throughput benchmark on a small emulated PC: VBE mode 100h\n"
+         "(640 x 400, 256 colours), four scrolling title strips and 50 sprites drawn\n"
+         "into an off-screen page and copied into banked video memory, frame after\n"
+         "frame, until a key is pressed. Then it prints frames per second and KBytes\n"
+         "per second.\n"
+         "\n"
+         "It takes no other arguments. It reads its scene from the current directory:\n"
+         "PAL\\QUILX.PAL, TITLE\\TITLE1.CLB..TITLE4.CLB and GFX\\QUILX1-1.CLB..QUILX1-4.CLB\n"
+         "(vbebench-scene DIR writes them). The files must be writable by the user:\n"
+         "they are opened for reading and writing, as DOS opens them.\n"
+         "\n"
+         "Settings (environment variables):\n"
+         "  VBEBENCH_DISPLAY=auto|window|none  a window, or none (headless); auto: a window if one opens\n"
+         "  VBEBENCH_FRAMES=N                  run exactly N frames (scripted key)\n"
+         "  VBEBENCH_SECONDS=S                 run S seconds (scripted key)\n"
+         "  VBEBENCH_CLOCK=HH:MM:SS.hh,...     scripted readings of the time of day\n"
+         "  VBEBENCH_HEAP=BYTES                the runtime heap's size (16777216)\n"
+         "  VBEBENCH_DOS_MEMORY=BYTES          conventional memory for DOS blocks (409600)\n"
+         "  VBEBENCH_VBE=present|absent        whether the video BIOS has a VBE\n"
+         "  VBEBENCH_VBE_GRANULARITY=KB        the VBE window granularity, 1..128 (64)\n"
+         "  VBEBENCH_DPMI_REFUSE=AX:CODE,...   real-mode calls that the DPMI host refuses\n"
+         "  VBEBENCH_SCREENSHOT=PATH.png       the picture, written when the graphics mode ends\n"
+         "  VBEBENCH_TRACE=PATH                the hardware trace, one line per event\n"
+         "  VBEBENCH_RESULT=PATH               append the result as one JSON line at a normal end\n"
+         "  VBEBENCH_ROW_TRANSFER=auto|NAME    the frame loop's row transfer (portable, sse2, ...)\n"
+         "\n"
+         "Exit codes:\n"
+         "  0    a completed run (also after a real-mode call that the DPMI host refused)\n"
+         "  1    no VBE, or a video error written on the console\n"
+         "  2    the heap does not balance at the end, or run-time error 2: a scene file missing\n"
+         "  3, 5 run-time errors: a scene directory missing (3), a scene file refused (5)\n"
+         "  64   a bad argument or setting; nothing was run\n"
+         "  74   the result file could not be written at the end\n"
+         "  100  run-time error: a scene file shorter than it says\n"
+         "  200  run-time error: no time passed between the clock readings (a division by 0)\n"
+         "  203  run-time error: the heap cannot supply a block (VBEBENCH_HEAP)\n"
+         "  204  run-time error: a heap block released that is not held\n"
+         "  255  a break (Ctrl-Break, or SIGINT)\n";
+}
+
+ArgumentsOutcome JudgeArguments(int argc, const char* const* argv) {
+  ArgumentsOutcome outcome;
+  if (argc <= 1) return outcome;
+  const std::string_view first = argv[1];
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    outcome.ExitCode = 0;
+    outcome.Out = UsageText();
+  } else if (argc == 2 && first == "--version") {
+    outcome.ExitCode = 0;
+    outcome.Out = "vbebench " + std::string(BuildVersion()) + "\n";
+  } else {
+    // The first argument that is not understood is named; one that would be
+    // understood alone is refused with another one beside it.
+    const bool known = first == "--help" || first == "-h" || first == "--version";
+    const std::string_view refused = known ? std::string_view(argv[2]) : first;
+    outcome.ExitCode = 64;
+    outcome.Err = "vbebench: unexpected argument \"" + Printable(refused) +
+                  "\"; it takes none but --help and --version (settings are VBEBENCH_* environment "
+                  "variables; see vbebench --help)\n";
+  }
+  return outcome;
+}
+
+void TakeArguments(int argc, const char* const* argv) {
+  const ArgumentsOutcome outcome = JudgeArguments(argc, argv);
+  if (outcome.ExitCode < 0) return;
+  // A closed output must not turn these lines into a SIGPIPE death.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::fputs(outcome.Out.c_str(), stdout);
+  std::fputs(outcome.Err.c_str(), stderr);
+  std::fflush(nullptr);
+  std::_Exit(outcome.ExitCode);
+}
+
+}  // namespace Platform

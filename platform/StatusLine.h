@@ -1,0 +1,34 @@
+// Inside the machine: the status line on a terminal. While no window shows
+// the run and standard error is a terminal, one line there tells the frames
+// per second so far and how the run ends; it is rewritten in place at most
+// twice a second from the first second on, and erased before any console
+// output and on every way out. Not for use above the platform.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Platform {
+
+// How the run ends, as the line says it.
+struct StatusEnd {
+  enum Kind : uint8_t { AnyKey, Seconds, Frames, Input } How = AnyKey;
+  double SecondsLeft = 0;
+  uint32_t FramesLeft = 0;
+};
+
+// Power-on: with keep, the line is kept on standard error (the machine keeps
+// it when standard error is a terminal, no window is shown and no test
+// runs); how says how the run ends, with the frames or seconds of a script.
+void StatusLinePowerOn(bool keep, StatusEnd::Kind how, uint32_t frames, double seconds);
+
+// Counts a frame; called by every keyboard poll. Between rewrites it costs a
+// counter and a read of the coarse clock (no system call).
+void StatusLinePoll();
+
+// Erases the line when it is shown. Async-signal-safe.
+void StatusLineErase();
+
+// The line's text, without the carriage return and erasure around it.
+std::string StatusText(double framesPerSecond, const StatusEnd& end);
+
+}  // namespace Platform

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/BuildVersion.h"
+#include "platform/CommandLine.h"
+#include "platform/Settings.h"
+
+namespace {
+
+Platform::ArgumentsOutcome Judge(std::vector<const char*> args) {
+  args.insert(args.begin(), "vbebench");
+  return Platform::JudgeArguments(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, NoArgumentsRunTheProgram) {
+  EXPECT_EQ(Judge({}).ExitCode, -1);
+  EXPECT_EQ(Platform::JudgeArguments(0, nullptr).ExitCode, -1);
+}
+
+TEST(CommandLine, HelpNamesEverySettingAndTheExitCodes) {
+  for (const char* help : {"--help", "-h"}) {
+    const Platform::ArgumentsOutcome outcome = Judge({help});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Err, "");
+    EXPECT_EQ(outcome.Out, Platform::UsageText());
+  }
+  const std::string usage = Platform::UsageText();
+  EXPECT_EQ(usage.rfind("usage: vbebench", 0), 0u);
+  EXPECT_NE(usage.find("current directory"), std::string::npos);
+  for (const std::string& name : Platform::SettingNames()) {
+    EXPECT_NE(usage.find("  " + name + "="), std::string::npos) << name;
+  }
+  for (const char* code : {"  0 ", "  1 ", "  2 ", "  64 ", "  74 ", "  100 ", "  200 ", "  203 ", "  204 ", "  255 "}) {
+    EXPECT_NE(usage.find(code), std::string::npos) << code;
+  }
+}
+
+TEST(CommandLine, VersionIsOneLineFromTheBuild) {
+  const Platform::ArgumentsOutcome outcome = Judge({"--version"});
+  EXPECT_EQ(outcome.ExitCode, 0);
+  EXPECT_EQ(outcome.Out, "vbebench " + std::string(Platform::BuildVersion()) + "\n");
+  EXPECT_EQ(std::string(Platform::BuildVersion()).rfind("0.", 0), 0u) << Platform::BuildVersion();
+}
+
+TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLine) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"foo"}, {"-x"}, {"--verbose"}, {""}, {"--HELP"}, {"--help", "foo"}, {"--version", "--help"}, {"a\nb"},
+  };
+  for (const auto& args : cases) {
+    const Platform::ArgumentsOutcome outcome = Judge(args);
+    EXPECT_EQ(outcome.ExitCode, 64) << args[0];
+    EXPECT_EQ(outcome.Out, "");
+    EXPECT_EQ(outcome.Err.rfind("vbebench: ", 0), 0u) << outcome.Err;
+    EXPECT_EQ(outcome.Err.find('\n'), outcome.Err.size() - 1) << outcome.Err;
+  }
+  EXPECT_NE(Judge({"--help", "foo"}).Err.find("\"foo\""), std::string::npos);
+}
+
+}  // namespace
