@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
 cmake --preset release >/dev/null
-cmake --build --preset release --target vbebench scene
+# Build messages go to standard error: standard output is the program's alone.
+cmake --build --preset release --target vbebench scene >&2
 cd build/release/scene
 
 if [ ! -t 0 ] && [ -z "${VBEBENCH_FRAMES:-}" ] && [ -z "${VBEBENCH_SECONDS:-}" ]; then

@@ -1,4 +1,4 @@
-#include <cstring>
+#include <array>
 
 #include "platform/Platform.h"
 #include "video100h/Video100h.h"
@@ -125,19 +125,21 @@ void CopySpan(uint16_t dest, const uint8_t* source, uint16_t length) {
 }
 
 void ShowVirtualPage(const VirtualPage& page) {
+  const auto source = [&page](const FlipStep& step, int quadrant) {
+    return page.Quadrants[quadrant]->data() + step.Source;
+  };
   for (uint8_t i = 0; i < Schedule.Count; ++i) {
     const FlipStep& step = Schedule.Steps[i];
-    const uint8_t* source = page.Quadrants[step.Quadrant]->data() + step.Source;
     switch (step.Op) {
       case FlipStep::SelectBank:
         SetBank(step.Bank);
         break;
       case FlipStep::RowPairs:
-        CopyRowPairs(source, page.Quadrants[step.Quadrant + 1]->data() + step.Source, step.Dest,
+        CopyRowPairs(source(step, step.Quadrant), source(step, step.Quadrant + 1), step.Dest,
                      static_cast<uint8_t>(step.Amount));
         break;
       case FlipStep::Span:
-        CopySpan(step.Dest, source, step.Amount);
+        CopySpan(step.Dest, source(step, step.Quadrant), step.Amount);
         break;
     }
   }

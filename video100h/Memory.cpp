@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/Text.h"
 #include "video100h/Video100h.h"
 
 namespace Video100h {
@@ -10,14 +11,14 @@ void CheckMemory() {
   const int32_t difference =
       static_cast<int32_t>(static_cast<uint32_t>(FreeHeapAtStart) - static_cast<uint32_t>(Platform::MemAvail()));
   std::string line = "We have a memory-difference of totally " + DpmiServices::IntToStr(difference) + " bytes!\a";
-  Platform::ConsoleWriteLine(std::string_view(line).substr(0, 255));
+  Platform::ConsoleWriteLine(Platform::AsText(line));
   Platform::Halt(2);
 }
 
 void SystemError(std::string_view message) {
   SetVesaMode(Video13h::TextMode);
   Platform::ConsoleWriteLine("Video100hSystemError at: ");
-  Platform::ConsoleWriteLine(message.substr(0, 255));
+  Platform::ConsoleWriteLine(Platform::AsText(message));
   Platform::Halt(1);
 }
 

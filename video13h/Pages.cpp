@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/Platform.h"
+#include "platform/Text.h"
 #include "video13h/Video13h.h"
 
 namespace Video13h {
@@ -43,8 +44,7 @@ void SetClipWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { ClipWindow 
 void SystemError(std::string_view message) {
   SetVideoMode(TextMode);
   Platform::ConsoleWrite("Video13hSystemError at: ");
-  // Every text holds at most 255 characters.
-  Platform::ConsoleWriteLine(message.substr(0, 255));
+  Platform::ConsoleWriteLine(Platform::AsText(message));
   Platform::Halt(1);
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/Text.h"
 #include "video13h/Video13h.h"
 
 namespace Video13h {
@@ -12,7 +13,7 @@ constexpr uint16_t DacData = 0x3C9;
 
 void LoadPalette(std::string_view fileName, Palette& palette) {
   using Platform::IoCheck;
-  const std::string_view name = fileName.substr(0, 255);  // a text holds at most 255 characters
+  const std::string_view name = Platform::AsText(fileName);
   Platform::DosFile file;
   Platform::FileOpen(file, name, IoCheck::Tested);
   // The file holds red, green and blue of each colour in turn; the palette

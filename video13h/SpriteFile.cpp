@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/Text.h"
 #include "video13h/Video13h.h"
 
 namespace Video13h {
@@ -68,7 +69,7 @@ void LoadSprite(std::string_view fileName, Sprite& sprite) {
   if (sprite.Pixels != nullptr) SystemError("Trying to load a Sprite in an exiting one!");
 
   ImageFile image;
-  image.Name = fileName.substr(0, 255);
+  image.Name = Platform::AsText(fileName);
   Platform::FileOpen(image.File, image.Name, IoCheck::Tested);
   if (Platform::IoResult() != 0) SystemError(OpenFailureMessage(image.Name));
 

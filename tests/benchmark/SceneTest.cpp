@@ -96,20 +96,24 @@ TEST_F(Scene, SpritesAnimateTogetherAndWrapToTheLeft) {
 }
 
 // The default scene's picture after frames 1, 163, 330 and 641 (one whole
-// turn of the strips, the sprites wrapped several times).
+// turn of the strips, the sprites wrapped several times), and the virtual
+// page after every frame up to each of them.
 TEST(DefaultScene, PicturesAfterGivenFramesAreTheReviewedOnes) {
   TestMachine::SceneFiles files(TestMachine::SceneFiles::Kind::Default);
   TestMachine::Fresh();
   Benchmark::InitScene();
   Platform::TakeConsole();
   int frame = 0;
+  uint64_t run = Golden::RunStart;
   for (const Golden::Frame& golden : Golden::Frames) {
     while (frame < golden.Number) {
       Benchmark::DrawFrame();
+      run = Golden::ContinueRun(run, Benchmark::ScenePage);
       ++frame;
     }
     const std::vector<uint8_t> picture = Golden::Picture(Benchmark::ScenePage);
     EXPECT_EQ(Golden::Checksum(picture.data()), golden.Checksum) << "after frame " << frame;
+    EXPECT_EQ(run, golden.Run) << "frames 1 to " << frame;
   }
   Benchmark::CloseScene();
 }

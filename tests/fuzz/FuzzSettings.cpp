@@ -24,8 +24,13 @@ void CheckRanges(const Platform::Settings& s) {
   if (!s.Screenshot.empty() && (s.Screenshot.size() <= 4 || s.Screenshot.substr(s.Screenshot.size() - 4) != ".png")) {
     Finding("a screenshot path not ending in .png");
   }
-  if (s.Screenshot.find('\0') != std::string::npos || s.Trace.find('\0') != std::string::npos) {
+  if (s.Screenshot.find('\0') != std::string::npos || s.Trace.find('\0') != std::string::npos ||
+      s.Result.find('\0') != std::string::npos) {
     Finding("a path with a NUL in it");
+  }
+  if (s.RowTransfer.empty() || s.RowTransfer.size() > 16 ||
+      s.RowTransfer.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos) {
+    Finding("a row transfer name that is no lower-case word");
   }
 }
 
@@ -41,7 +46,8 @@ bool SameSettings(const Platform::Settings& a, const Platform::Settings& b) {
   }
   return a.Display == b.Display && a.Frames == b.Frames && a.Seconds == b.Seconds && a.HeapSize == b.HeapSize &&
          a.DosMemory == b.DosMemory && a.VbePresent == b.VbePresent && a.VbeGranularity == b.VbeGranularity &&
-         a.Screenshot == b.Screenshot && a.Trace == b.Trace;
+         a.Screenshot == b.Screenshot && a.Trace == b.Trace && a.Result == b.Result &&
+         a.RowTransfer == b.RowTransfer;
 }
 
 }  // namespace
