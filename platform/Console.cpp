@@ -78,7 +78,6 @@ void ConsoleOut(std::string_view text) {
     console.Captured.append(text);
     return;
   }
-  if (text.empty()) return;
   if (text.size() > BufferSize - filled.load()) SendBuffered();
   if (text.size() > BufferSize) {
     Send(text.data(), text.size());
