@@ -3,7 +3,7 @@
 #   peers.svg          the peers side by side (vbebench-peers --csv), median
 #                      frames per second with the lowest and highest repetition;
 #   frame-sprites.svg  the cost of a frame against the number of sprites
-#                      (vbebench-micro, BM_FrameSprites), median of 5 with the
+#                      (vbebench-micro, BM_FrameSprites), median of 9 with the
 #                      standard deviation.
 # The CSV files are kept beside the charts, so a chart can be redrawn from them.
 #   bench/charts.sh [BUILD_DIR [OUT_DIR]]     (defaults: build/release, docs/charts)
@@ -23,7 +23,7 @@ if [ -z "${CHARTS_FROM_CSV:-}" ]; then
     cmake --build "$build" -j2 --target vbebench-peers vbebench-micro
   fi
   "$build/bench/vbebench-peers" --csv "$out/peers.csv" | tee "$out/peers.txt"
-  "$build/bench/vbebench-micro" --benchmark_filter='^BM_FrameSprites/' --benchmark_repetitions=5 \
+  "$build/bench/vbebench-micro" --benchmark_filter='^BM_FrameSprites/' --benchmark_repetitions=9 \
     --benchmark_report_aggregates_only=true --benchmark_format=csv >"$out/frame-sprites.csv"
 fi
 
@@ -55,6 +55,7 @@ set title "Frames per second: median of the repetitions, bars from the lowest to
 set style fill solid 0.6 border -1
 set boxwidth 0.6
 set yrange [0:*]
+set offsets 0, 0, graph 0.1, 0
 set grid ytics
 set xtics nomirror scale 0 font ",10"
 set ylabel "frames per second"
@@ -64,10 +65,10 @@ plot "$work/peers.dat" using 0:2:xtic(1) with boxes lc rgb "#4a7ab5", \
      "" using 0:4:(sprintf("%.2f x memcpy", \$5)) with labels offset 0,1 font ",10"
 
 set output "$out/frame-sprites.svg"
-set title "Cost of a frame against the number of sprites: median of 5, bars one standard deviation\\n$processor"
+set title "Cost of a frame against the number of sprites: median of 9, bars one standard deviation\\n$processor"
 set xlabel "sprites"
 set ylabel "microseconds per frame"
-set xrange [0:*]
+set offsets graph 0.03, graph 0.03, 0, 0
 set xtics auto font ",12"
 set grid xtics ytics
 plot "$work/frame.dat" using 1:2 with linespoints lw 2 pt 7 lc rgb "#b54a4a", \

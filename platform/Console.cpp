@@ -73,6 +73,7 @@ void ConsolePowerOn(bool capture, ConsoleWriteHook beforeWrite) {
 }
 
 void ConsoleOut(std::string_view text) {
+  if (text.empty()) return;  // an empty view may have no data to copy from
   if (console.Capture) {
     console.Captured.append(text);
     return;

@@ -1,7 +1,9 @@
 #include "platform/Display.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -26,6 +28,9 @@ static_assert(Display::Width == GraphicsWidth && Display::Height == GraphicsHeig
 constexpr int64_t Second = 1000000000;
 constexpr int64_t RefreshInterval = Second / 70;
 constexpr timespec IdleSleep{0, 4000000};  // the display thread's nap when nothing is new
+// The display's thread yields to the program's when both want the same core:
+// the picture may then come late, but the frame loop keeps its pace.
+constexpr int DisplayNice = 10;
 
 // One picture handed from the program's thread to the display's: video memory
 // as shown, the DAC, and the polls counted since the graphics mode was set.
@@ -122,6 +127,9 @@ const Frame* TakeFresh() {
 // call into the driver is made here.
 void DisplayMain(const Display::Driver* driver, Display::Input input) {
   DisplayThread& self = *thread;
+  // Linux takes a thread's id for its own nice value; threads that the driver
+  // starts (a software renderer's) inherit it.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), DisplayNice);
   std::string why;
   if (!driver->Open(input, why)) {
     self.Why = why;

@@ -28,6 +28,8 @@ void Close() {
   window = nullptr;
   if (videoUp) SDL_Quit();
   videoUp = false;
+  // SDL keeps its error text per thread; the display's thread ends after this.
+  SDL_TLSCleanup();
 }
 
 // A host environment variable, or nullptr when it is unset or empty.

@@ -308,6 +308,7 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
   E2e::ScratchDir scene;
   WriteStillScene(scene.Path());
   const fs::path shot = scene.Path() / "shot.png";
+  const fs::path result = scene.Path() / "runs.jsonl";
 
   // The run goes on while the screen is captured, a few times over in case
   // the window comes up late on a busy machine.
@@ -318,7 +319,8 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
   std::thread program([&] {
     run = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"},
                                        {"VBEBENCH_SECONDS", "5"},
-                                       {"VBEBENCH_SCREENSHOT", shot.string()}});
+                                       {"VBEBENCH_SCREENSHOT", shot.string()},
+                                       {"VBEBENCH_RESULT", result.string()}});
     ended = true;
   });
   std::vector<std::string> dumps;
@@ -332,6 +334,8 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
   }
   program.join();
   ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  // The result tells that a window showed the run.
+  EXPECT_NE(E2e::ReadFile(result).find(",\"display\":\"window\","), std::string::npos) << E2e::ReadFile(result);
   ASSERT_FALSE(dumps.empty()) << "no capture of the X screen";
 
   // The window covers the screen and shows the picture through the palette.

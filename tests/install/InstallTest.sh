@@ -10,7 +10,7 @@ prefix=$scratch/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/vbebench bin/vbebench-scene share/man/man1/vbebench.1 share/man/man1/vbebench-scene.1 \
-         share/doc/vbebench/README.md share/doc/vbebench/USAGE.md share/doc/vbebench/PLATFORM.md; do
+         share/doc/vbebench/README.md share/doc/vbebench/docs/USAGE.md share/doc/vbebench/docs/scene.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 
