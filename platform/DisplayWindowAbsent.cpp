@@ -1,4 +1,6 @@
-// The window of a build without SDL2: it never opens.
+// The window of a build without SDL2: it never opens, and otherwise does what
+// the null display does.
+#include "platform/DisplayNull.h"
 #include "platform/DisplayWindow.h"
 
 namespace Platform::DisplayWindow {
@@ -8,13 +10,10 @@ bool Open(const Display::Input&, std::string& why) {
   why = "this build has no window (it was built without SDL2)";
   return false;
 }
-void Show(const Display::Picture&) {}
-void Poll() {}
-void Title(const std::string&) {}
-void Hide() {}
-void Close() {}
 }  // namespace
 
-const Display::Driver Driver{Open, Show, Poll, Title, Hide, Close};
+// The null driver is constant-initialised, so it is complete before this copy.
+const Display::Driver Driver{Open, DisplayNull::Driver.Show, DisplayNull::Driver.Poll, DisplayNull::Driver.Title,
+                             DisplayNull::Driver.Hide, DisplayNull::Driver.Close};
 
 }  // namespace Platform::DisplayWindow
