@@ -38,16 +38,23 @@ class OnATerminal : public testing::Test {
     if (slave_ >= 0) close(slave_);
   }
 
-  // Starts vbebench on the terminal. With closedOutput, standard output is
-  // instead a pipe whose reading end is closed before the program starts, so
-  // every write to it fails (EPIPE, and SIGPIPE unless it is ignored).
-  void Start(const std::map<std::string, std::string>& env = {}, bool closedOutput = false) {
+  // Opens a pseudo-terminal's master side into master_ and gives the name of
+  // its slave side.
+  void OpenTerminal(char (&name)[128]) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master_, 0);
     ASSERT_EQ(grantpt(master_), 0);
     ASSERT_EQ(unlockpt(master_), 0);
-    char name[128];
     ASSERT_EQ(ptsname_r(master_, name, sizeof name), 0);
+  }
+
+  // Starts vbebench on the terminal. With closedOutput, standard output is
+  // instead a pipe whose reading end is closed before the program starts, so
+  // every write to it fails (EPIPE, and SIGPIPE unless it is ignored).
+  void Start(const std::map<std::string, std::string>& env = {}, bool closedOutput = false) {
+    char name[128];
+    OpenTerminal(name);
+    if (HasFatalFailure()) return;
     slave_ = open(name, O_RDWR | O_NOCTTY);
     ASSERT_GE(slave_, 0);
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
@@ -238,12 +245,9 @@ TEST_F(OnATerminal, AScriptLeavesTheTerminalAloneAndCtrlCThereIsTheBreak) {
 // again after the continue (for SIGTSTP, then for SIGSTOP, which no program
 // can catch, after the shell set the terminal back itself), then the exit code.
 TEST_F(OnATerminal, AStopPutsTheTerminalBackAndAContinueMakesItRawAgain) {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master_, 0);
-  ASSERT_EQ(grantpt(master_), 0);
-  ASSERT_EQ(unlockpt(master_), 0);
   char name[128];
-  ASSERT_EQ(ptsname_r(master_, name, sizeof name), 0);
+  OpenTerminal(name);
+  if (HasFatalFailure()) return;
   std::string program = VBEBENCH_EXE;
   int report[2];
   ASSERT_EQ(pipe(report), 0);
