@@ -21,6 +21,22 @@ struct Table {
   SpriteFn SpriteRows;
 };
 
+// Asks for the 64-byte lines that hold dst .. dst + n - 1 to be brought
+// close to the processor ahead of writes to them. The destinations lie in the
+// second-level cache; a store that misses the first-level one holds up the
+// stores behind it until its line arrives, where a prefetch does not, so
+// asking a row ahead lets the lines of the next row travel while this one is
+// written (on an Intel Xeon the flip then ran at memcpy's speed, which glibc
+// makes with rep movsb). A hint only: it changes no byte.
+inline void PrefetchForWrite(const uint8_t* dst, uint32_t n) {
+  if (n == 0) return;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(dst) & ~uintptr_t{63};
+  const uintptr_t end = reinterpret_cast<uintptr_t>(dst) + n;
+  for (uintptr_t line = first; line < end; line += 64) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
+  }
+}
+
 // Copies n bytes, n below 16, in at most two overlapping moves of one width.
 inline void CopySmall(uint8_t* dst, const uint8_t* src, uint32_t n) {
   if (n >= 8) {
