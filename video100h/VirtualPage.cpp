@@ -69,18 +69,37 @@ inline bool EnterQuadrant(uint16_t q) {
   return QuadrantReached[q];
 }
 
+// Whether an image at (x, y) of quadrant q's own coordinates covers any of
+// that quadrant's pixels. One that does not is left out before any call:
+// the clip share lies within the quadrant, so the blit would draw nothing.
+inline bool Covers(int16_t x, int16_t y, const Video13h::Sprite& image) {
+  return x < Video13h::PageWidth && y < Video13h::PageHeight && int32_t{x} + image.Width > 0 &&
+         int32_t{y} + image.Height > 0;
+}
+
+// Draws image with blit into each quadrant that it covers and the clip
+// window reaches. Video13h is left set up for quadrant 3, as after a blit
+// into each quadrant in turn.
+template <class Blit>
+inline void DrawIntoQuadrants(int16_t x, int16_t y, const Video13h::Sprite& image, Blit blit) {
+  for (uint16_t q = 0; q < 4; ++q) {
+    const int16_t qx = QuadrantX(x, q);
+    const int16_t qy = QuadrantY(y, q);
+    if (Covers(qx, qy, image) && EnterQuadrant(q)) blit(qx, qy);
+  }
+  EnterQuadrant(3);
+}
+
 }  // namespace
 
 void DrawBlock(int16_t x, int16_t y, Video13h::Sprite image) {
-  for (uint16_t q = 0; q < 4; ++q) {
-    if (EnterQuadrant(q)) Video13h::DrawBlock(QuadrantX(x, q), QuadrantY(y, q), image);
-  }
+  DrawIntoQuadrants(x, y, image, [&image](int16_t qx, int16_t qy) { Video13h::DrawBlock(qx, qy, image); });
 }
 
 void DrawSprite(int16_t x, int16_t y, uint8_t transparent, Video13h::Sprite image) {
-  for (uint16_t q = 0; q < 4; ++q) {
-    if (EnterQuadrant(q)) Video13h::DrawSprite(QuadrantX(x, q), QuadrantY(y, q), transparent, image);
-  }
+  DrawIntoQuadrants(x, y, image, [&image, transparent](int16_t qx, int16_t qy) {
+    Video13h::DrawSprite(qx, qy, transparent, image);
+  });
 }
 
 }  // namespace Video100h

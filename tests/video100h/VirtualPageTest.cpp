@@ -128,6 +128,40 @@ TEST_F(VirtualPageTest, AnImageAcrossTheFourQuadrantsHasNoSeam) {
   EXPECT_TRUE(SameRect(Video13h::ClipWindow, QuadrantClip[3]));
 }
 
+// An image that covers a quadrant by a single row or column still reaches
+// it, wherever the image lies against the quadrants' and the page's edges;
+// afterwards Video13h is set up for quadrant 3 whichever quadrants were drawn.
+TEST_F(VirtualPageTest, ImagesReachAQuadrantByTheirLastRowOrColumn) {
+  Video100h::OpenVirtualPage(page);
+  std::vector<uint8_t> pixels(9);
+  for (int i = 0; i < 9; ++i) pixels[i] = static_cast<uint8_t>(i + 1);
+  const Video13h::Sprite image{3, 3, pixels.data()};
+  const int xs[] = {-3, -2, 0, 317, 318, 319, 320, 637, 638, 640};
+  const int ys[] = {-3, -2, 0, 197, 198, 199, 200, 397, 398, 400};
+  for (const bool transparent : {false, true}) {
+    for (const int x0 : xs) {
+      for (const int y0 : ys) {
+        Fill(0);
+        if (transparent) {
+          Video100h::DrawSprite(static_cast<int16_t>(x0), static_cast<int16_t>(y0), 5, image);
+        } else {
+          Video100h::DrawBlock(static_cast<int16_t>(x0), static_cast<int16_t>(y0), image);
+        }
+        for (int y = 0; y < 400; ++y) {
+          for (int x = 0; x < 640; ++x) {
+            const bool inside = x >= x0 && x < x0 + 3 && y >= y0 && y < y0 + 3;
+            const int i = (y - y0) * 3 + (x - x0);
+            const uint8_t expected = inside && !(transparent && i == 4) ? pixels[i] : 0;
+            ASSERT_EQ(Pixel(x, y), expected) << "image at " << x0 << "," << y0 << ", pixel " << x << "," << y;
+          }
+        }
+        ASSERT_EQ(Video13h::ActivePage, page.Quadrants[3]);
+        ASSERT_TRUE(SameRect(Video13h::ClipWindow, QuadrantClip[3]));
+      }
+    }
+  }
+}
+
 TEST_F(VirtualPageTest, ImagesAreCutAtThePageEdges) {
   Video100h::OpenVirtualPage(page);
   std::vector<uint8_t> pixels(64 * 4, 7);
