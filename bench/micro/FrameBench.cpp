@@ -10,6 +10,7 @@
 
 #include "benchmark/Benchmark.h"
 #include "common/BenchScene.h"
+#include "literal/LiteralBlit.h"
 #include "platform/Platform.h"
 #include "video100h/Video100h.h"
 #include "video13h/RowTransfer.h"
@@ -182,6 +183,34 @@ void BM_MemcpySprites(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 50 * 1292);
 }
 BENCHMARK(BM_MemcpySprites);
+
+// The floor under the sprites' part: each visible row of the 50 sprites, where
+// DrawFrame draws it (the quadrants' clip shares, the scene's positions),
+// copied opaque with memcpy. The rows of a ball touch about 57 cache lines
+// spread over the page, where its 1292 contiguous bytes touch 21.
+void BM_MemcpySpriteRows(benchmark::State& state) {
+  Scene(state);
+  for (auto _ : state) {
+    for (int j = 1; j <= 50; ++j) {
+      const Benchmark::MovingSprite& m = Benchmark::MovingSprites[j];
+      const Video13h::Sprite& image = Benchmark::SpriteFrames[m.Frame];
+      for (uint16_t q = 0; q < 4; ++q) {
+        const Literal::Clipped part =
+            Literal::Clip(Video100h::QuadrantX(m.X, q), Video100h::QuadrantY(m.Y, q), image.Width, image.Height,
+                          Video100h::QuadrantClip[q]);
+        if (!Video100h::QuadrantReached[q] || !part.Visible) continue;
+        uint8_t* d = Benchmark::ScenePage.Quadrants[q]->data() + part.DestOffset;
+        const uint8_t* s = image.Pixels + part.SourceOffset;
+        for (int32_t row = 0; row < part.Height; ++row, d += 320, s += part.Pitch) {
+          std::memcpy(d, s, static_cast<size_t>(part.Width));
+        }
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 50 * 34 * 38);
+}
+BENCHMARK(BM_MemcpySpriteRows);
 
 void BM_MemcpyFlip(benchmark::State& state) {
   CopyBuffers b;
