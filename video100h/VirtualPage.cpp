@@ -69,7 +69,7 @@ inline bool EnterQuadrant(uint16_t q) {
   return QuadrantReached[q];
 }
 
-// Whether an image at (x, y) of quadrant q's own coordinates covers any of
+// Whether an image at (x, y), in a quadrant's own coordinates, covers any of
 // that quadrant's pixels. One that does not is left out before any call:
 // the clip share lies within the quadrant, so the blit would draw nothing.
 inline bool Covers(int16_t x, int16_t y, const Video13h::Sprite& image) {
