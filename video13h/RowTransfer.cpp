@@ -176,6 +176,7 @@ HWY_INLINE void SpriteRow(uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT
 }
 #endif
 
+constexpr bool RowsAhead = true;
 #include "video13h/RowTransferLoops.inc"
 
 const Table Highway{&CopyRows, &CopyPairedRows, &SpriteRows};
@@ -202,6 +203,7 @@ inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t 
   }
 }
 
+constexpr bool RowsAhead = true;
 #include "video13h/RowTransferLoops.inc"
 
 }  // namespace PortableMoves

@@ -57,6 +57,10 @@ inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t 
   SpriteSmall(dst + i, src + i, width - i, transparent);
 }
 
+// No prefetch of the next row: with 16-byte stores it made the flip slower
+// on the Intel Xeon where the wider variants gained from it (7.1 against
+// 6.1 us).
+constexpr bool RowsAhead = false;
 #include "video13h/RowTransferLoops.inc"
 
 }  // namespace Sse2Moves
