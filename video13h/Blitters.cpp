@@ -51,6 +51,16 @@ void DrawBlock(int16_t x, int16_t y, Sprite sprite) {
 void DrawSprite(int16_t x, int16_t y, uint8_t transparent, Sprite sprite) {
   const Visible part = VisiblePart(x, y, sprite);
   if (part.Width <= 0 || part.Height <= 0) return;
+  RowTransfer::Shape* shape = sprite.Rows;
+  if (shape != nullptr) {
+    if (!shape->Made) RowTransfer::Prepare(*shape, sprite.Pixels, sprite.Width, sprite.Height, transparent);
+    if (shape->Transparent == transparent) {
+      RowTransfer::ShapedSpriteRows(Destination(x, y, part), Source(sprite, part), shape->Rows.data() + part.Top,
+                                    static_cast<uint32_t>(part.Left), static_cast<uint32_t>(part.Width),
+                                    static_cast<uint32_t>(part.Height), sprite.Width, transparent);
+      return;
+    }
+  }
   RowTransfer::SpriteRows(Destination(x, y, part), Source(sprite, part), static_cast<uint32_t>(part.Width),
                           static_cast<uint32_t>(part.Height), sprite.Width, transparent);
 }

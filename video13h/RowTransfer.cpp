@@ -142,44 +142,48 @@ HWY_INLINE void SpriteRow(uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT
   }
 }
 #else
-// Opaque pixels of src over the page at dst: a unit all transparent is
-// skipped, one all opaque stored, the others blended with the page's bytes.
+// Transparent-keyed pixels, n at least d's lanes, in units of d: the first
+// and the last unit (which may overlap the one before it: blending a byte
+// again gives the same byte) are loaded, source and page, before any store,
+// so a row of up to two units makes all its loads first; the units between go
+// one by one. Every unit is blended whatever it holds: a test per unit, on a
+// ball's edge rows, was mispredicted more often than not.
 template <class D>
-HWY_INLINE void BlendUnit(D d, uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT src,
-                          hn::Vec<D> key) {
-  const auto pixels = hn::LoadU(d, src);
-  const auto transparent = hn::Eq(pixels, key);
-  if (hn::AllTrue(d, transparent)) return;
-  if (hn::AllFalse(d, transparent)) {
-    hn::StoreU(pixels, d, dst);
-    return;
+HWY_INLINE void BlendUnits(D d, uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT src, size_t n,
+                           uint8_t transparent) {
+  const size_t lanes = hn::Lanes(d);
+  const auto key = hn::Set(d, transparent);
+  const auto firstPixels = hn::LoadU(d, src);
+  const auto firstPage = hn::LoadU(d, dst);
+  const auto lastPixels = hn::LoadU(d, src + n - lanes);
+  const auto lastPage = hn::LoadU(d, dst + n - lanes);
+  for (size_t i = lanes; i + lanes < n; i += lanes) {
+    const auto pixels = hn::LoadU(d, src + i);
+    hn::StoreU(hn::IfThenElse(hn::Eq(pixels, key), hn::LoadU(d, dst + i), pixels), d, dst + i);
   }
-  hn::StoreU(hn::IfThenElse(transparent, hn::LoadU(d, dst), pixels), d, dst);
+  hn::StoreU(hn::IfThenElse(hn::Eq(firstPixels, key), firstPage, firstPixels), d, dst);
+  hn::StoreU(hn::IfThenElse(hn::Eq(lastPixels, key), lastPage, lastPixels), d, dst + n - lanes);
 }
 
-// Whole units, then a 16-byte one if it fits, then the rest eight and one at
-// a time: never re-blending bytes already written (a store that a following
-// overlapping load depends on stalls the load).
+// Units of the sprite unit's width, or of 16 bytes when the row is narrower,
+// or words and bytes below 16.
 HWY_INLINE void SpriteRow(uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT src, uint32_t width,
                           uint8_t transparent) {
   const SpriteUnit d;
-  const size_t n = hn::Lanes(d);
-  const auto key = hn::Set(d, transparent);
-  uint32_t i = 0;
-  for (; i + n <= width; i += n) BlendUnit(d, dst + i, src + i, key);
-  if (n > 16 && i + 16 <= width) {
-    const hn::FixedTag<uint8_t, 16> d16;
-    BlendUnit(d16, dst + i, src + i, hn::Set(d16, transparent));
-    i += 16;
+  if (width >= hn::Lanes(d)) {
+    BlendUnits(d, dst, src, width, transparent);
+  } else if (hn::Lanes(d) > 16 && width >= 16) {
+    BlendUnits(hn::FixedTag<uint8_t, 16>(), dst, src, width, transparent);
+  } else {
+    SpriteSmall(dst, src, width, transparent);
   }
-  SpriteSmall(dst + i, src + i, width - i, transparent);
 }
 #endif
 
 constexpr bool RowsAhead = true;
 #include "video13h/RowTransferLoops.inc"
 
-const Table Highway{&CopyRows, &CopyPairedRows, &SpriteRows};
+const Table Highway{&CopyRows, &CopyPairedRows, &SpriteRows, &ShapedSpriteRows};
 
 }  // namespace Video13h::RowTransfer::Kernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -192,14 +196,23 @@ namespace Kernels {
 
 namespace PortableMoves {
 
-inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t width) { std::memcpy(dst, src, width); }
+// Rows below 64 bytes (the sprites' runs) in words, without a call; wider
+// ones by the C library.
+inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t width) {
+  if (width >= 64) {
+    std::memcpy(dst, src, width);
+  } else if (width >= 8) {
+    CopyWords(dst, src, width);
+  } else {
+    CopySmall(dst, src, width);
+  }
+}
 
 inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t transparent) {
-  const uint64_t keys = transparent * 0x0101010101010101ull;
-  uint32_t i = 0;
-  for (; i + 8 <= width; i += 8) SpriteEight(dst + i, src + i, keys);
-  for (; i < width; ++i) {
-    if (src[i] != transparent) dst[i] = src[i];
+  if (width >= 16) {
+    SpriteWords<uint64_t>(dst, src, width, transparent * 0x0101010101010101ull);
+  } else {
+    SpriteSmall(dst, src, width, transparent);
   }
 }
 
@@ -208,7 +221,8 @@ constexpr bool RowsAhead = true;
 
 }  // namespace PortableMoves
 
-const Table Portable{&PortableMoves::CopyRows, &PortableMoves::CopyPairedRows, &PortableMoves::SpriteRows};
+const Table Portable{&PortableMoves::CopyRows, &PortableMoves::CopyPairedRows, &PortableMoves::SpriteRows,
+                     &PortableMoves::ShapedSpriteRows};
 
 }  // namespace Kernels
 
@@ -267,6 +281,26 @@ void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, 
 void SpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
                 uint8_t transparent) {
   inUse->SpriteRows(dst, src, width, rows, srcPitch, transparent);
+}
+
+void ShapedSpriteRows(uint8_t* dst, const uint8_t* src, const RowShape* rows, uint32_t left, uint32_t width,
+                      uint32_t count, uint32_t srcPitch, uint8_t transparent) {
+  inUse->ShapedSpriteRows(dst, src, rows, left, width, count, srcPitch, transparent);
+}
+
+void Prepare(Shape& shape, const uint8_t* pixels, uint16_t width, uint16_t height, uint8_t transparent) {
+  shape.Rows.assign(height, RowShape{0, 0, 1});
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * width;
+    uint32_t begin = 0;
+    uint32_t end = width;
+    while (begin < end && row[begin] == transparent) ++begin;
+    while (end > begin && row[end - 1] == transparent) --end;
+    const bool solid = std::find(row + begin, row + end, transparent) == row + end;
+    shape.Rows[y] = RowShape{static_cast<uint16_t>(begin), static_cast<uint16_t>(end), uint16_t{solid}};
+  }
+  shape.Transparent = transparent;
+  shape.Made = true;
 }
 
 void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace Video13h::RowTransfer {
 
@@ -18,9 +19,40 @@ namespace Video13h::RowTransfer {
 void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch);
 
 // Transparent rows: as BlockRows, but a source byte equal to transparent
-// leaves the page's byte as it was.
+// leaves the page's byte as it was. Without masked stores, a row's units are
+// blended with the page's bytes whatever they hold (no test per unit), and a
+// row of up to two units loads all its bytes before its first store.
 void SpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
                 uint8_t transparent);
+
+// An image's rows as one transparent colour leaves them, worked out once per
+// image (Prepare) so that the sprite rows need not find them again on every
+// draw: where each row's opaque pixels begin and end, and whether any
+// transparent pixel lies between. The pixels it was made from must not
+// change while it is used.
+struct RowShape {
+  uint16_t Begin;  // the row's first opaque pixel; Begin == End: none
+  uint16_t End;    // one past its last opaque pixel
+  uint16_t Solid;  // 1: every pixel from Begin to End - 1 is opaque
+};
+static_assert(sizeof(RowShape) == 6);
+
+struct Shape {
+  bool Made = false;  // false until the first Prepare
+  uint8_t Transparent = 0;  // the colour the rows were worked out for
+  std::vector<RowShape> Rows;  // one per row of the image, from the top
+};
+
+// Works out shape's rows from an image of width x height pixels, rows
+// `width` bytes apart, for the transparent colour.
+void Prepare(Shape& shape, const uint8_t* pixels, uint16_t width, uint16_t height, uint8_t transparent);
+
+// As SpriteRows, for rows of an image that shape describes, drawn with the
+// colour it was made for: src is the pixel in column left of the row that
+// rows[0] describes, and the rows are cut to columns left .. left + width - 1.
+// Writes exactly the bytes that SpriteRows writes.
+void ShapedSpriteRows(uint8_t* dst, const uint8_t* src, const RowShape* rows, uint32_t left, uint32_t width,
+                      uint32_t count, uint32_t srcPitch, uint8_t transparent);
 
 // Opaque rows with any destination pitch: the flip's copies into the video
 // window (two 320-byte halves of a 640-byte screen row, or one span).

@@ -3,8 +3,11 @@
 // Only RowTransfer.cpp chooses among them, after checking that the processor
 // runs the variant.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "video13h/RowTransfer.h"
 
 namespace Video13h::RowTransfer::Kernels {
 
@@ -14,11 +17,14 @@ using PairFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, co
                         uint32_t srcPitch, uint32_t width, uint32_t rows);
 using SpriteFn = void (*)(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
                           uint8_t transparent);
+using ShapedFn = void (*)(uint8_t* dst, const uint8_t* src, const RowShape* shape, uint32_t left,
+                          uint32_t width, uint32_t rows, uint32_t srcPitch, uint8_t transparent);
 
 struct Table {
   CopyFn CopyRows;
   PairFn CopyPairedRows;
   SpriteFn SpriteRows;
+  ShapedFn ShapedSpriteRows;
 };
 
 // Asks for the 64-byte lines that hold dst .. dst + n - 1 to be brought
@@ -28,12 +34,19 @@ struct Table {
 // asking a row ahead lets the lines of the next row travel while this one is
 // written (on an Intel Xeon the flip then ran at memcpy's speed, which glibc
 // makes with rep movsb). A hint only: it changes no byte.
+//
+// A loop of nothing but prefetches has no effect that the optimiser must
+// keep, and g++ 12 at -O2 deleted it whole. The empty asm statement, which
+// the compiler must assume reads the line's address, keeps every prefetch
+// at every optimisation level and under the sanitizers (a test looks for the
+// prefetch instructions in the compiled row loops).
 inline void PrefetchForWrite(const uint8_t* dst, uint32_t n) {
   if (n == 0) return;
   const uintptr_t first = reinterpret_cast<uintptr_t>(dst) & ~uintptr_t{63};
   const uintptr_t end = reinterpret_cast<uintptr_t>(dst) + n;
   for (uintptr_t line = first; line < end; line += 64) {
     __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
+    asm volatile("" : : "r"(line));
   }
 }
 
@@ -73,30 +86,62 @@ inline uint64_t OpaqueMask(uint64_t pixels, uint64_t keys) {
   return (nonZero >> 7) * 0xFF;
 }
 
-// Eight transparent-keyed pixels from src over the page at dst.
-inline void SpriteEight(uint8_t* dst, const uint8_t* src, uint64_t keys) {
-  uint64_t pixels;
-  std::memcpy(&pixels, src, 8);
+// The opaque ones of pixels over page.
+inline uint64_t BlendWord(uint64_t pixels, uint64_t page, uint64_t keys) {
   const uint64_t opaque = OpaqueMask(pixels, keys);
-  if (opaque == 0) return;
-  if (opaque != ~0ull) {
-    uint64_t page;
-    std::memcpy(&page, dst, 8);
-    pixels = (pixels & opaque) | (page & ~opaque);
-  }
-  std::memcpy(dst, &pixels, 8);
+  return (pixels & opaque) | (page & ~opaque);
 }
 
-// Transparent-keyed pixels, n below 16: eight at a time, then one by one.
+template <class Word>
+inline Word LoadWord(const uint8_t* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+template <class Word>
+inline void StoreWord(uint8_t* p, Word w) {
+  std::memcpy(p, &w, sizeof w);
+}
+
+// Transparent-keyed pixels, n at least the word's size, in words: the first
+// and the last word (which may overlap the one before it: blending a byte
+// again gives the same byte) are loaded, source and page, before any store;
+// the words between go one by one.
+template <class Word>
+inline void SpriteWords(uint8_t* dst, const uint8_t* src, uint32_t n, uint64_t keys) {
+  constexpr uint32_t size = sizeof(Word);
+  const uint64_t firstPixels = LoadWord<Word>(src), firstPage = LoadWord<Word>(dst);
+  const uint64_t lastPixels = LoadWord<Word>(src + n - size), lastPage = LoadWord<Word>(dst + n - size);
+  for (uint32_t i = size; i + size < n; i += size) {
+    StoreWord(dst + i, static_cast<Word>(BlendWord(LoadWord<Word>(src + i), LoadWord<Word>(dst + i), keys)));
+  }
+  StoreWord(dst, static_cast<Word>(BlendWord(firstPixels, firstPage, keys)));
+  StoreWord(dst + n - size, static_cast<Word>(BlendWord(lastPixels, lastPage, keys)));
+}
+
+// Transparent-keyed pixels, n below 16: two overlapping words, or the bytes
+// one by one, each chosen without a branch.
 inline void SpriteSmall(uint8_t* dst, const uint8_t* src, uint32_t n, uint8_t transparent) {
-  uint32_t i = 0;
+  const uint64_t keys = transparent * 0x0101010101010101ull;
   if (n >= 8) {
-    SpriteEight(dst, src, transparent * 0x0101010101010101ull);
-    i = 8;
+    SpriteWords<uint64_t>(dst, src, n, keys);
+  } else if (n >= 4) {
+    SpriteWords<uint32_t>(dst, src, n, keys);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint8_t pixel = src[i];
+      const uint8_t page = dst[i];
+      dst[i] = pixel == transparent ? page : pixel;
+    }
   }
-  for (; i < n; ++i) {
-    if (src[i] != transparent) dst[i] = src[i];
-  }
+}
+
+// Opaque bytes, n at least 8, in 8-byte words, the last one overlapping.
+inline void CopyWords(uint8_t* dst, const uint8_t* src, uint32_t n) {
+  const uint64_t last = LoadWord<uint64_t>(src + n - 8);
+  for (uint32_t i = 0; i + 8 < n; i += 8) StoreWord(dst + i, LoadWord<uint64_t>(src + i));
+  StoreWord(dst + n - 8, last);
 }
 
 // The variants written by hand: plain C++ for any processor

@@ -14,19 +14,10 @@ namespace Sse2Moves {
 inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-// Opaque pixels of src over the page at dst: bytes equal to the key keep the
-// page's value.
-inline void Blend16(uint8_t* dst, const uint8_t* src, __m128i key) {
-  const __m128i pixels = Load(src);
+// The opaque pixels of src over the page's bytes.
+inline __m128i Blend(__m128i pixels, __m128i page, __m128i key) {
   const __m128i transparent = _mm_cmpeq_epi8(pixels, key);
-  const int bits = _mm_movemask_epi8(transparent);
-  if (bits == 0xFFFF) return;
-  if (bits == 0) {
-    Store(dst, pixels);
-    return;
-  }
-  const __m128i page = Load(dst);
-  Store(dst, _mm_or_si128(_mm_and_si128(transparent, page), _mm_andnot_si128(transparent, pixels)));
+  return _mm_or_si128(_mm_and_si128(transparent, page), _mm_andnot_si128(transparent, pixels));
 }
 
 // One opaque row: 16-byte moves, the rest as the row's last 16 bytes,
@@ -50,11 +41,21 @@ inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t width) {
   if (i < width) Store(dst + width - 16, Load(src + width - 16));
 }
 
+// A transparent row in 16-byte units: the first and the last (which may
+// overlap the one before it: blending a byte again gives the same byte)
+// loaded, source and page, before any store; every unit blended, with no
+// test of what it holds.
 inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t transparent) {
+  if (width < 16) {
+    SpriteSmall(dst, src, width, transparent);
+    return;
+  }
   const __m128i key = _mm_set1_epi8(static_cast<char>(transparent));
-  uint32_t i = 0;
-  for (; i + 16 <= width; i += 16) Blend16(dst + i, src + i, key);
-  SpriteSmall(dst + i, src + i, width - i, transparent);
+  const __m128i firstPixels = Load(src), firstPage = Load(dst);
+  const __m128i lastPixels = Load(src + width - 16), lastPage = Load(dst + width - 16);
+  for (uint32_t i = 16; i + 16 < width; i += 16) Store(dst + i, Blend(Load(src + i), Load(dst + i), key));
+  Store(dst, Blend(firstPixels, firstPage, key));
+  Store(dst + width - 16, Blend(lastPixels, lastPage, key));
 }
 
 // No prefetch of the next row: with 16-byte stores it made the flip slower
@@ -67,7 +68,8 @@ constexpr bool RowsAhead = false;
 
 }  // namespace
 
-const Table Sse2{&Sse2Moves::CopyRows, &Sse2Moves::CopyPairedRows, &Sse2Moves::SpriteRows};
+const Table Sse2{&Sse2Moves::CopyRows, &Sse2Moves::CopyPairedRows, &Sse2Moves::SpriteRows,
+                 &Sse2Moves::ShapedSpriteRows};
 
 }  // namespace Video13h::RowTransfer::Kernels
 #endif

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/Text.h"
@@ -9,6 +12,11 @@ namespace Video13h {
 namespace {
 
 using Platform::IoCheck;
+
+// Every row shape given out and not yet released. A program that ends on a
+// fatal error releases nothing; its images' shapes stay reachable from here
+// until the process ends.
+std::vector<std::unique_ptr<RowTransfer::Shape>> shapes;
 
 // The trailer starts with this tag within the last TrailerScan bytes.
 constexpr std::string_view DimsTag = "DIMS:";
@@ -98,12 +106,26 @@ void LoadSprite(std::string_view fileName, Sprite& sprite) {
   Platform::FileRead(image.File, sprite.Pixels, count, IoCheck::Fatal);
   Platform::FileRead(image.File, &image.Scratch, 1, IoCheck::Fatal);
   Platform::FileClose(image.File, IoCheck::Fatal);
+  PrepareSprite(sprite);
 }
 
 void FreeSprite(Sprite& sprite) {
   const auto count = static_cast<uint16_t>(uint32_t{sprite.Width} * sprite.Height);
   if (count != 0) Platform::HeapFree(sprite.Pixels, count);
+  ReleaseRows(sprite);
   sprite = Sprite{0, 0, nullptr};
+}
+
+void PrepareSprite(Sprite& sprite) {
+  if (sprite.Rows != nullptr || sprite.Pixels == nullptr || sprite.Width == 0 || sprite.Height == 0) return;
+  sprite.Rows = shapes.emplace_back(std::make_unique<RowTransfer::Shape>()).get();
+}
+
+void ReleaseRows(Sprite& sprite) {
+  if (sprite.Rows == nullptr) return;
+  const auto it = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) { return s.get() == sprite.Rows; });
+  if (it != shapes.end()) shapes.erase(it);
+  sprite.Rows = nullptr;
 }
 
 }  // namespace Video13h

@@ -30,11 +30,20 @@ static_assert(sizeof(ClipRect) == 8);
 // The whole page as a clip window.
 constexpr ClipRect WholePage{0, PageWidth - 1, 0, PageHeight - 1};
 
-// An image; all three fields zero is no image.
+// An image; Width, Height and Pixels all zero is no image.
+//
+// Loaded images are immutable: nothing may change their pixels between
+// LoadSprite and FreeSprite. Their rows' shape for the transparent colour
+// they are drawn with (Rows) is worked out at the first DrawSprite and kept
+// until FreeSprite; it lives outside the heap that LoadSprite takes Pixels
+// from. An image made by hand is drawn correctly without Rows, more slowly;
+// PrepareSprite gives it Rows as LoadSprite does, and ReleaseRows takes them
+// back.
 struct Sprite {
   uint16_t Width;
   uint16_t Height;
   uint8_t* Pixels;  // (Width * Height) mod 65536 bytes, or nullptr
+  RowTransfer::Shape* Rows = nullptr;  // the shape of the rows, or nullptr
 };
 
 // 256 red intensities, then 256 green, then 256 blue.
@@ -61,6 +70,11 @@ void DrawSprite(int16_t x, int16_t y, uint8_t transparent, Sprite sprite);
 
 void LoadSprite(std::string_view fileName, Sprite& sprite);
 void FreeSprite(Sprite& sprite);
+// Gives the sprite a shape of its rows, to be worked out at its first draw
+// (nothing when it has pixels for no row, or has a shape already).
+void PrepareSprite(Sprite& sprite);
+// Releases the sprite's shape, if any (FreeSprite does).
+void ReleaseRows(Sprite& sprite);
 
 void LoadPalette(std::string_view fileName, Palette& palette);
 void SetPalette(const Palette& palette);

@@ -58,8 +58,13 @@ class BlittersTest : public ::testing::Test {
   void Check(int16_t x, int16_t y, int width, int height, ClipRect window) {
     // Exactly the sprite's bytes, so a read past them is caught under ASan.
     std::vector<uint8_t> pixels = PixelsFor(width, height);
-    const Sprite sprite{static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels.data()};
-    for (const bool transparent : {false, true}) {
+    const Sprite plain{static_cast<uint16_t>(width), static_cast<uint16_t>(height), pixels.data()};
+    // Drawn as made by hand, then with its rows prepared as a loaded image's.
+    Sprite prepared = plain;
+    Video13h::PrepareSprite(prepared);
+    for (const int pass : {0, 1, 2}) {
+      const bool transparent = pass != 0;
+      const Sprite& sprite = pass == 2 ? prepared : plain;
       page->fill(Background);
       const PageBuffer before = *page;
       Video13h::ClipWindow = window;
@@ -71,13 +76,14 @@ class BlittersTest : public ::testing::Test {
       const PageBuffer want = Expected(before, x, y, sprite, window, transparent ? 0 : -1);
       std::size_t wrong = 0;
       for (std::size_t k = 0; k < want.size(); ++k) wrong += (*page)[k] != want[k];
-      EXPECT_EQ(wrong, 0u) << (transparent ? "DrawSprite " : "DrawBlock ") << Describe(x, y, width, height, window);
+      EXPECT_EQ(wrong, 0u) << (pass == 2 ? "prepared " : "") << (transparent ? "DrawSprite " : "DrawBlock ") << Describe(x, y, width, height, window);
       EXPECT_EQ(Video13h::ClipWindow.X1, window.X1);
       EXPECT_EQ(Video13h::ClipWindow.X2, window.X2);
       EXPECT_EQ(Video13h::ClipWindow.Y1, window.Y1);
       EXPECT_EQ(Video13h::ClipWindow.Y2, window.Y2);
       EXPECT_EQ(Video13h::ActivePage, page);
     }
+    Video13h::ReleaseRows(prepared);
   }
 
   PageBuffer* page = nullptr;

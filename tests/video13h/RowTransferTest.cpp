@@ -170,6 +170,72 @@ TEST_P(RowTransferTest, BlittersMatchTheLiteralAlgorithmOnRandomScenes) {
   Video13h::ActivePage = nullptr;
 }
 
+// Images whose rows are prepared (as LoadSprite prepares them): runs of
+// opaque pixels with and without holes, empty rows, images without any
+// opaque pixel, widths 1 to 130, drawn again and again at random places in
+// random clip windows, with the colour they were prepared for (at their first
+// draw) and with other colours, which take the rows without a shape.
+TEST_P(RowTransferTest, PreparedImagesMatchTheLiteralAlgorithm) {
+  TestMachine::Fresh();
+  std::mt19937 rng(4321);
+  auto page = std::make_unique<PageBuffer>();
+  auto expected = std::make_unique<PageBuffer>();
+  for (int image = 0; image < 300; ++image) {
+    const auto width = static_cast<uint16_t>(1 + rng() % 130);
+    const auto height = static_cast<uint16_t>(1 + rng() % 45);
+    const uint32_t size = uint32_t{width} * height;
+    Bytes pixels(size, rng() % 64);
+    const auto key = static_cast<uint8_t>(image % 3 == 0 ? 0 : rng());
+    const uint32_t kind = rng() % 4;  // 0: discs, 1: discs with holes, 2: random, 3: nothing opaque
+    for (uint32_t j = 0; j < height; ++j) {
+      const double dy = (j + 0.5) / height * 2 - 1;
+      for (uint32_t i = 0; i < width; ++i) {
+        const double dx = (i + 0.5) / width * 2 - 1;
+        bool opaque = dx * dx + dy * dy <= 1 && j % 7 != 3;  // every seventh row empty
+        if (kind == 1 && rng() % 9 == 0) opaque = false;
+        if (kind == 2) opaque = rng() % 3 != 0;
+        if (kind == 3) opaque = false;
+        auto value = static_cast<uint8_t>(rng());
+        if (value == key) value = static_cast<uint8_t>(value + 1);
+        pixels.data()[j * width + i] = opaque ? value : key;
+      }
+    }
+    Sprite sprite{width, height, pixels.data()};
+    Video13h::PrepareSprite(sprite);
+    ASSERT_NE(sprite.Rows, nullptr);
+    for (int draw = 0; draw < 20; ++draw) {
+      // The first draw prepares the rows for its colour.
+      const auto transparent = static_cast<uint8_t>(draw % 5 == 4 ? key + 1 + rng() % 255 : key);
+      int16_t x1 = static_cast<int16_t>(rng() % 320), x2 = static_cast<int16_t>(rng() % 320);
+      int16_t y1 = static_cast<int16_t>(rng() % 200), y2 = static_cast<int16_t>(rng() % 200);
+      if (draw % 4 == 0) x1 = 0, x2 = 319, y1 = 0, y2 = 199;
+      if (x1 > x2) std::swap(x1, x2);
+      if (y1 > y2) std::swap(y1, y2);
+      const ClipRect clip{x1, x2, y1, y2};
+      auto x = static_cast<int16_t>(static_cast<int32_t>(rng() % 480) - 140);
+      auto y = static_cast<int16_t>(static_cast<int32_t>(rng() % 270) - 50);
+      if (draw == 0) x = 5, y = 5;  // in sight: the draw that prepares
+
+      FillRandom(rng, page->data(), Video13h::PageBytes);
+      *expected = *page;
+      Literal::Blit(expected->data(), clip, x, y, width, height, pixels.data(), true, transparent);
+      Video13h::ActivePage = page.get();
+      Video13h::ClipWindow = clip;
+      Video13h::DrawSprite(x, y, transparent, sprite);
+      ASSERT_TRUE(*expected == *page) << "image " << image << " (" << width << " x " << height << ", kind "
+                                      << kind << ", prepared for " << int{key} << ") drawn with "
+                                      << int{transparent} << " at (" << x << ", " << y << ") in (" << x1
+                                      << ".." << x2 << ", " << y1 << ".." << y2 << ")";
+    }
+    EXPECT_TRUE(sprite.Rows->Made);
+    EXPECT_EQ(sprite.Rows->Transparent, key);
+    EXPECT_EQ(sprite.Rows->Rows.size(), height);
+    Video13h::ReleaseRows(sprite);
+    EXPECT_EQ(sprite.Rows, nullptr);
+  }
+  Video13h::ActivePage = nullptr;
+}
+
 // The flip's copies: any destination pitch, widths from none to more than a
 // screen row, every byte of each row and nothing around it; single rows and
 // rows made of two sources side by side.

@@ -56,13 +56,16 @@ TEST_F(SpriteFileTest, LoadsATwoByTwoImageAndFreeSpriteGivesTheBlockBack) {
   EXPECT_EQ(sprite.Height, 2);
   ASSERT_NE(sprite.Pixels, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(sprite.Pixels), 4), "\x01\x02\x03\x04");
-  EXPECT_EQ(Platform::MemAvail(), freeBefore - 4);
+  EXPECT_EQ(Platform::MemAvail(), freeBefore - 4);  // the shape of its rows lies outside the heap
   EXPECT_EQ(Platform::TakeConsole(), "");
+  ASSERT_NE(sprite.Rows, nullptr);
+  EXPECT_FALSE(sprite.Rows->Made);  // until the first draw
 
   Video13h::FreeSprite(sprite);
   EXPECT_EQ(sprite.Width, 0);
   EXPECT_EQ(sprite.Height, 0);
   EXPECT_EQ(sprite.Pixels, nullptr);
+  EXPECT_EQ(sprite.Rows, nullptr);
   EXPECT_EQ(Platform::MemAvail(), freeBefore);
   Video13h::FreeSprite(sprite);  // an empty sprite: nothing happens
   EXPECT_EQ(Platform::MemAvail(), freeBefore);
@@ -145,6 +148,7 @@ TEST_F(SpriteFileTest, AnEmptyImageTakesNoBlockAndMayBeLoadedAgain) {
   EXPECT_EQ(sprite.Width, 0);
   EXPECT_EQ(sprite.Height, 1);
   EXPECT_EQ(sprite.Pixels, nullptr);
+  EXPECT_EQ(sprite.Rows, nullptr);
   EXPECT_EQ(Platform::MemAvail(), freeBefore);
   Video13h::LoadSprite(Name, sprite);  // Pixels is null: allowed without FreeSprite
   Video13h::FreeSprite(sprite);
