@@ -40,11 +40,13 @@ namespace hn = hwy::HWY_NAMESPACE;
 // whatever the target's width.
 using Line = hn::CappedTag<uint8_t, 64>;
 
-// Sprite rows in units of up to 64 bytes: with masked stores a row of the
-// ball (34 pixels) is one masked load and store. On an Intel Xeon that drew
-// the frame's sprites faster than two 32-byte units (which an AMD Zen 4, that
-// carries out 64-byte operations as two halves, had preferred).
-using SpriteUnit = hn::CappedTag<uint8_t, 64>;
+// Sprite rows, and opaque rows below 64 bytes where stores are masked, in
+// units of up to 32 bytes: a row of the ball (34 pixels) is then a whole unit
+// and a masked one of 2 bytes. On an Intel Xeon with AVX-512BW that drew the
+// frame's sprites faster than one 64-byte masked unit a row (3.96 against
+// 4.17 us, medians of 7 interleaved, the frame otherwise the same); an AMD
+// Zen 4 carries out 64-byte operations as two halves anyway.
+using SpriteUnit = hn::CappedTag<uint8_t, 32>;
 
 // 64 bytes from src to dst; dst on a 64-byte boundary when Aligned.
 template <bool Aligned>
@@ -77,14 +79,16 @@ HWY_INLINE void CopyWideRow(uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRI
 
 // A row below 64 bytes.
 HWY_INLINE void CopyNarrowRow(uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT src, uint32_t width) {
-  const Line d;
-  const size_t n = hn::Lanes(d);
 #if VBEBENCH_MASKED_MOVES
+  const SpriteUnit d;
+  const size_t n = hn::Lanes(d);
   for (size_t i = 0; i < width; i += n) {
     const auto row = hn::FirstN(d, width - i);
     hn::BlendedStore(hn::MaskedLoad(row, d, src + i), row, d, dst + i);
   }
 #else
+  const Line d;
+  const size_t n = hn::Lanes(d);
   if (width >= n) {
     size_t i = 0;
     for (; i + n <= width; i += n) hn::StoreU(hn::LoadU(d, src + i), d, dst + i);
