@@ -6,7 +6,7 @@
 
 #include "platform/pc/Clock.h"
 #include "platform/display/Display.h"
-#include "platform/pc/DpmiHost.h"
+#include "platform/pc/DpmiHostBoard.h"
 #include "platform/base/Printable.h"
 
 namespace Platform {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/pc/Adapter.h"
+#include "platform/pc/AdapterBoard.h"
 #include "platform/display/DisplayDriver.h"
 #include "platform/display/DisplayNull.h"
 #include "platform/display/DisplayPng.h"

@@ -5,6 +5,7 @@
 // not be). A write that fails (a closed pipe) is dropped, as the program
 // tests none.
 #include "platform/dos/Console.h"
+#include "platform/dos/ConsoleBoard.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,6 @@
 // The console: text on standard output.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace Platform {
@@ -14,28 +13,5 @@ void ConsoleWriteLine(std::string_view text = {});
 
 // Writes a number in decimal, no blanks in front.
 void ConsoleWriteNumber(int64_t value);
-
-// --- the machine's side ---
-
-// Called before each write by the program: where a pending break takes
-// effect (and anything else that must happen before text appears).
-using ConsoleWriteHook = void (*)();
-
-// Power-on. With capture, text is kept in memory (ConsoleTakeCaptured) and
-// nothing goes to standard output.
-void ConsolePowerOn(bool capture, ConsoleWriteHook beforeWrite);
-
-// Text without the hook (the "^C" of a break goes this way).
-void ConsoleOut(std::string_view text);
-
-// Sends buffered text to standard output: before the program waits for a key
-// and before it ends.
-void ConsoleFlush();
-
-// The same from a signal handler that ends the program: async-signal-safe.
-void ConsoleFlushFromSignal();
-
-// The captured text since the last call.
-std::string ConsoleTakeCaptured();
 
 }  // namespace Platform

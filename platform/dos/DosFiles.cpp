@@ -1,4 +1,5 @@
 #include "platform/dos/DosFiles.h"
+#include "platform/dos/DosFilesBoard.h"
 
 #include <dirent.h>
 #include <fcntl.h>

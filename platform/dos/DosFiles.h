@@ -29,9 +29,4 @@ void FileClose(DosFile& file, IoCheck check);
 // The pending error code of the tested operations, cleared by the query.
 uint16_t IoResult();
 
-// --- the machine's side ---
-
-// Power-on: no file open, no error pending.
-void FilesPowerOn();
-
 }  // namespace Platform

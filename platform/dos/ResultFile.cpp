@@ -3,6 +3,7 @@
 // line goes out in one write() at a normal end, and nothing on any other way
 // out.
 #include "platform/dos/ResultFile.h"
+#include "platform/dos/ResultFileBoard.h"
 
 #include <fcntl.h>
 #include <time.h>
@@ -19,7 +20,9 @@
 
 #include "platform/base/BuildVersion.h"
 #include "platform/pc/Clock.h"
+#include "platform/pc/ClockBoard.h"
 #include "platform/dos/Console.h"
+#include "platform/dos/ConsoleBoard.h"
 #include "platform/base/Printable.h"
 #include "platform/dos/Runtime.h"
 

@@ -44,12 +44,4 @@ std::string JsonString(std::string_view text);
 // The processor's model name from a /proc/cpuinfo text; "unknown" without one.
 std::string CpuModelName(std::string_view cpuinfo);
 
-// --- the machine's side ---
-
-// Power-on: opens path (empty: no result file) for appending; false, with the
-// reason, when it cannot be. Window and granularityKb are the machine's facts
-// that the line reports.
-bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why);
-void ResultShutdown();
-
 }  // namespace Platform

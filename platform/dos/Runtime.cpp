@@ -4,6 +4,7 @@
 // code segments on the host, and a fixed place keeps reports comparable from
 // run to run.
 #include "platform/dos/Runtime.h"
+#include "platform/dos/RuntimeBoard.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/dos/Console.h"
+#include "platform/dos/ConsoleBoard.h"
 
 namespace Platform {
 

@@ -29,13 +29,4 @@ void HeapFree(void* block, uint16_t size);
 // The free heap in bytes: the heap's size minus the bytes held.
 int32_t MemAvail();
 
-// --- the machine's side ---
-
-// The machine's shut-down order, run by Halt before the process ends.
-using RuntimeShutdown = void (*)();
-
-// Power-on: a heap of heapSize bytes with no block held. Under test, the
-// program's end is a ProgramEnd exception instead of the process's exit.
-void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown);
-
 }  // namespace Platform

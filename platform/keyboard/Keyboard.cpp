@@ -1,8 +1,10 @@
 // The BIOS keyboard. One key buffer, fed by the script, or else by the window
 // and standard input, in the order their keys come.
 #include "platform/keyboard/Keyboard.h"
+#include "platform/keyboard/KeyboardBoard.h"
 
 #include "platform/dos/Console.h"
+#include "platform/dos/ConsoleBoard.h"
 #include "platform/keyboard/InputReader.h"
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyScript.h"
@@ -67,14 +69,6 @@ uint8_t ReadKeyChar() {
     ConsoleFlush();
     KeyBufferSleep(-1);
   }
-}
-
-void RequestBreak() { KeyBufferRequestBreak(); }
-
-void PushKeys(std::string_view codes) {
-  if (KeyScriptSet()) return;
-  InputReaderTake();
-  for (const char c : codes) KeyBufferPush(static_cast<uint8_t>(c));
 }
 
 }  // namespace Platform

@@ -1,4 +1,5 @@
 #include "platform/pc/Adapter.h"
+#include "platform/pc/AdapterBoard.h"
 
 #include <array>
 #include <cstring>

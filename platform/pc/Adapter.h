@@ -34,24 +34,4 @@ const uint8_t* VideoMemory();
 // The mode in force: TextMode at power-on, GraphicsMode in the graphics mode.
 uint16_t DisplayMode();
 
-// --- the machine's side ---
-
-// Told of every mode set that takes effect, also one to the mode already set.
-using ModeSetNotice = void (*)(uint16_t oldMode, uint16_t newMode);
-
-// Power-on: video memory and the DAC zeroed, the text mode set.
-void AdapterPowerOn(ModeSetNotice onModeSet);
-
-// A mode set (TextMode or GraphicsMode); video memory is cleared on a
-// graphics mode set unless keepMemory.
-void AdapterSetMode(uint16_t mode, bool keepMemory);
-
-// Window A's position in bytes; false, nothing moved, when it lies beyond
-// video memory.
-bool AdapterMoveWindow(uint32_t position);
-uint32_t AdapterWindowPosition();
-
-// The DAC's 256 entries, as the display reads them.
-const DacColour* DacEntries();
-
 }  // namespace Platform

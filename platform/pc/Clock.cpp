@@ -1,6 +1,7 @@
 // The real-time clock: each reading takes the next value of the scripted list
 // while any is left, then the host's local time of day.
 #include "platform/pc/Clock.h"
+#include "platform/pc/ClockBoard.h"
 
 #include <time.h>
 

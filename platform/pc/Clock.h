@@ -2,7 +2,6 @@
 // readings taken first.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 namespace Platform {
 
@@ -15,20 +14,5 @@ struct ClockReading {
 
 // The time of day: the next scripted reading while any is left, else the host's.
 ClockReading GetTime();
-
-// --- the machine's side ---
-
-// Power-on with the scripted readings (empty: the host's clock from the start).
-void ClockPowerOn(std::vector<ClockReading> scripted);
-
-// When the program read the clock: the monotonic time of its first and last
-// readings, and the first one's time as seconds since 1970 (UTC). All zero
-// before the first reading.
-struct ClockMarks {
-  int64_t FirstMonotonicNs = 0;
-  int64_t LastMonotonicNs = 0;
-  int64_t FirstRealtimeSeconds = 0;
-};
-ClockMarks ClockReadingMarks();
 
 }  // namespace Platform

@@ -1,4 +1,5 @@
 #include "platform/pc/DpmiHost.h"
+#include "platform/pc/DpmiHostBoard.h"
 
 #include <cstddef>
 #include <utility>
@@ -6,6 +7,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/pc/Trace.h"
 #include "platform/pc/VideoBios.h"
+#include "platform/pc/VideoBiosBoard.h"
 
 namespace Platform {
 

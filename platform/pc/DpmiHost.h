@@ -1,7 +1,6 @@
 // The DPMI host: Simulate Real Mode Interrupt (int 31h, AX = 0300h).
 #pragma once
 #include <cstdint>
-#include <vector>
 
 namespace Platform {
 
@@ -9,16 +8,5 @@ namespace Platform {
 // registers, and writes the registers at the interrupt's end back into it.
 // Returns false (carry set) when the host refuses, with its code in errorCode.
 bool SimulateRealModeInterrupt(uint8_t intNo, uint8_t* registers, uint16_t& errorCode);
-
-// --- the machine's side ---
-
-// A call that the host refuses: requested AX, and the error code it answers.
-struct DpmiRefusal {
-  uint16_t Ax = 0;
-  uint16_t Code = 0;
-};
-
-// Power-on with the calls to refuse.
-void DpmiHostPowerOn(std::vector<DpmiRefusal> refusals);
 
 }  // namespace Platform

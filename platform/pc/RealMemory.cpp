@@ -1,4 +1,5 @@
 #include "platform/pc/RealMemory.h"
+#include "platform/pc/RealMemoryBoard.h"
 
 #include <algorithm>
 #include <array>

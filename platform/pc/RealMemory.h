@@ -20,10 +20,4 @@ uint16_t GlobalDosFree(uint16_t selector);
 // nullptr for a selector that holds none.
 uint8_t* SelectorBase(uint16_t selector);
 
-// --- the machine's side ---
-
-// Power-on: the megabyte zeroed, no block held, and dosMemory bytes (at most
-// what lies between 1000h:0000 and A000h:0000) free for DOS blocks.
-void RealMemoryPowerOn(uint32_t dosMemory);
-
 }  // namespace Platform

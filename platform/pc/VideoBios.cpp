@@ -1,9 +1,11 @@
 #include "platform/pc/VideoBios.h"
+#include "platform/pc/VideoBiosBoard.h"
 
 #include <array>
 #include <cstring>
 
 #include "platform/pc/Adapter.h"
+#include "platform/pc/AdapterBoard.h"
 #include "platform/base/Bytes.h"
 #include "platform/pc/RealMemory.h"
 #include "platform/pc/Trace.h"

@@ -2,6 +2,7 @@
 // back from it. For tests only; the program never includes this header.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/Settings.h"
 
@@ -22,5 +23,11 @@ std::string TakeTrace();
 // Reads keys from fd, as standard input is read on a real run (terminal: as a
 // terminal's), from the next poll on.
 void KeyboardReadFrom(int fd, bool terminal);
+
+// The break request (Ctrl-Break), as a signal handler makes it.
+void RequestBreak();
+
+// Puts key codes into the buffer, as a test types them. Ignored under a script.
+void PushKeys(std::string_view codes);
 
 }  // namespace Platform
