@@ -14,6 +14,7 @@
 #include "benchmark/SceneFiles.h"
 #include "platform/Machine.h"
 #include "platform/Platform.h"
+#include "platform/dos/ConsoleBoard.h"
 
 namespace BenchScene {
 
@@ -82,6 +83,9 @@ void StartProgramScene() {
   Benchmark::InitScene();
   Video13h::SetPalette(Benchmark::ScenePalette);
   Video100h::SetActiveVirtualPage(Benchmark::ScenePage);
+  // The console keeps its text until a line break on a terminal, or until it
+  // fills or the program ends elsewhere: out with it while it goes nowhere.
+  Platform::ConsoleFlush();
   std::fflush(stdout);
   if (saved >= 0) {
     ::dup2(saved, 1);

@@ -1,16 +1,18 @@
 // vbebench-peers: the frame loop side by side with what it could be measured
 // against, in one process, interleaved, several repetitions:
 //   (a) the frame loop of the program (Benchmark::DrawFrame) on the emulated
-//       machine, headless, as the program runs it;
+//       machine, headless, as the program runs it (with --variant all, one
+//       for each row-transfer variant that the processor runs);
 //   (b) the literal algorithm: the blitters and the flip as written;
-//   (c) SDL2's software blitter on the same scene, colour key, with and
-//       without RLE;
+//   (c1), (c2) SDL2's software blitter on the same scene, colour key,
+//       without and with RLE;
 //   (d) the memcpy bound: the same byte counts copied with memcpy.
 // It first checks that (a), (b) and (c) leave identical pictures after 700
 // frames, then reports the median frames per second of each and the ratios.
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -116,17 +118,41 @@ std::string ProcessorLine() {
          " logical processors";
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME]\n"
-               "                      [--clock wall|cpu] [--csv FILE]\n"
-               "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
-               "  N repetitions (default 11) of about S seconds (default 0.2) per peer;\n"
-               "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw on x86;\n"
-               "        portable, neon, sve, sve2 on ARM);\n"
-               "  the clock that times the frames (default wall);\n"
-               "  FILE: the table also as CSV (peer, median, lowest and highest frames/s, x memcpy)\n");
+constexpr const char* UsageText =
+    "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME|all]\n"
+    "                      [--clock wall|cpu] [--csv FILE] [--help]\n"
+    "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
+    "  N repetitions (1 to 1000, default 11) of about S seconds (0.001 to 60, default 0.2)\n"
+    "    per peer;\n"
+    "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw on x86;\n"
+    "        portable, neon, sve, sve2 on ARM); all: a frame loop for every one that this\n"
+    "        processor runs, interleaved with the others;\n"
+    "  the clock that times the frames (default wall);\n"
+    "  FILE: the table also as CSV (peer, median, lowest and highest frames/s, x memcpy),\n"
+    "        written over if it exists.\n";
+
+// A refusal of the command line: the reason, then the usage.
+int Refuse(const std::string& reason) {
+  std::fprintf(stderr, "vbebench-peers: %s\n%s", reason.c_str(), UsageText);
   return 64;
+}
+
+// A whole decimal number from 1 to 1000; false for anything else.
+bool ParseRepetitions(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 4) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  value = std::atoi(text.c_str());
+  return value >= 1 && value <= 1000;
+}
+
+// A number of seconds from 0.001 to 60, the whole text a number.
+bool ParseSeconds(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value) && value >= 0.001 && value <= 60;
 }
 
 }  // namespace
@@ -134,42 +160,61 @@ int Usage() {
 int main(int argc, char** argv) {
   int repetitions = 11;
   double secondsPerRun = 0.2;
-  RowTransfer::Variant variant = RowTransfer::Best();
+  std::vector<RowTransfer::Variant> variants{RowTransfer::Best()};
   bool checkOnly = false;
   std::string csvPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(UsageText, stdout);
+      return 0;
+    }
     if (arg == "--check") {
       checkOnly = true;
       continue;
     }
-    if (i + 1 >= argc) return Usage();
+    if (arg != "--repetitions" && arg != "--seconds" && arg != "--variant" && arg != "--clock" && arg != "--csv") {
+      return Refuse(arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg);
+    }
+    if (i + 1 >= argc) return Refuse(arg + " needs a value");
     const std::string value = argv[++i];
     if (arg == "--repetitions") {
-      repetitions = std::atoi(value.c_str());
-      if (repetitions < 1) return Usage();
-    } else if (arg == "--seconds") {
-      secondsPerRun = std::atof(value.c_str());
-      if (!(secondsPerRun > 0)) return Usage();
-    } else if (arg == "--variant") {
-      bool found = false;
-      for (const RowTransfer::Variant v : RowTransfer::AllVariants) {
-        if (RowTransfer::Name(v) == value) variant = v, found = true;
+      if (!ParseRepetitions(value, repetitions)) {
+        return Refuse("--repetitions takes a whole number from 1 to 1000, not " + value);
       }
-      if (!found) return Usage();
-      if (!RowTransfer::Supported(variant)) {
+    } else if (arg == "--seconds") {
+      if (!ParseSeconds(value, secondsPerRun)) return Refuse("--seconds takes 0.001 to 60, not " + value);
+    } else if (arg == "--variant") {
+      variants.clear();
+      for (const RowTransfer::Variant v : RowTransfer::AllVariants) {
+        if (value == "all" ? RowTransfer::Supported(v) : RowTransfer::Name(v) == value) variants.push_back(v);
+      }
+      if (variants.empty()) return Refuse("no row transfer is called " + value);
+      if (!RowTransfer::Supported(variants[0])) {
         std::fprintf(stderr, "vbebench-peers: this processor cannot run %s\n", value.c_str());
         return 1;
       }
-    } else if (arg == "--clock" && (value == "wall" || value == "cpu")) {
+    } else if (arg == "--clock") {
+      if (value != "wall" && value != "cpu") return Refuse("--clock takes wall or cpu, not " + value);
       cpuClock = value == "cpu";
-    } else if (arg == "--csv" && !value.empty()) {
-      csvPath = std::filesystem::absolute(value).string();  // the run moves to a scratch directory
     } else {
-      return Usage();
+      if (value.empty()) return Refuse("--csv needs a file name");
+      csvPath = std::filesystem::absolute(value).string();  // the run moves to a scratch directory
     }
   }
-  RowTransfer::Select(variant);
+  // The CSV file is opened before the run, so that a file that cannot be
+  // written costs no measuring.
+  std::ofstream csv;
+  if (!csvPath.empty() && !checkOnly) {
+    csv.open(csvPath, std::ios::trunc);
+    if (!csv) {
+      std::fprintf(stderr, "vbebench-peers: cannot write %s\n", csvPath.c_str());
+      return 1;
+    }
+  }
+  // The pictures are compared with the fastest variant asked for; the tests
+  // compare every variant with the literal blitters.
+  RowTransfer::Select(variants.back());
 
   // (a): the program's own set-up and frame, on the machine powered on
   // headless through the program's boot path.
@@ -187,13 +232,14 @@ int main(int argc, char** argv) {
   };
   add("(a) frame loop (Benchmark::DrawFrame, emulated, headless)", [] { Benchmark::DrawFrame(); });
   add("(b) literal algorithm", [&] { LiteralPeer::Frame(literal); });
-  add("(c) SDL2 colour key", [&] { SdlPeer::Frame(sdlKey); });
-  add("(c) SDL2 colour key + RLE", [&] { SdlPeer::Frame(sdlRle); });
+  add("(c1) SDL2 colour key", [&] { SdlPeer::Frame(sdlKey); });
+  add("(c2) SDL2 colour key + RLE", [&] { SdlPeer::Frame(sdlRle); });
   add("(d) memcpy bound", [&] { MemcpyFrame(bound); });
+  constexpr size_t KeyPeer = 2, RlePeer = 3, BoundPeer = 4;
 
   // The pictures after 700 frames, from the start of the scene.
   constexpr int CheckFrames = 700;
-  for (int p = 0; p < 4; ++p) RunFrames(peers[static_cast<size_t>(p)], CheckFrames);
+  for (size_t p = 0; p < 4; ++p) RunFrames(peers[p], CheckFrames);
   const std::vector<uint8_t> shownA = BenchScene::ShownPicture();
   const std::vector<uint8_t> shownB = LiteralPeer::Shown(literal);
   const bool sameB = shownA == shownB;
@@ -213,7 +259,25 @@ int main(int argc, char** argv) {
     SdlPeer::Stop(sdlRle);
     return same ? 0 : 1;
   }
-  RunFrames(peers[4], CheckFrames);
+  RunFrames(peers[BoundPeer], CheckFrames);
+
+  // With more than one variant, a frame loop for each, which chooses its
+  // variant before each frame (a pointer's store), first in the table.
+  if (variants.size() > 1) {
+    peers.erase(peers.begin());
+    for (auto it = variants.rbegin(); it != variants.rend(); ++it) {
+      const RowTransfer::Variant v = *it;
+      const std::string name = "(a) frame loop, " + std::string(RowTransfer::Name(v)) +
+                               " (Benchmark::DrawFrame, emulated, headless)";
+      peers.insert(peers.begin(), Peer{name, [v] {
+                                         RowTransfer::Select(v);
+                                         Benchmark::DrawFrame();
+                                       },
+                                       {}, 0});
+    }
+  }
+  const size_t loops = variants.size() > 1 ? variants.size() : 1;
+  const size_t keyPeer = KeyPeer + loops - 1, rlePeer = RlePeer + loops - 1, boundPeer = BoundPeer + loops - 1;
 
   // Frames per repetition: about secondsPerRun each, from a short trial.
   for (Peer& peer : peers) {
@@ -228,37 +292,42 @@ int main(int argc, char** argv) {
 
   std::printf("vbebench-peers: %d repetitions, interleaved, about %.2f s per peer each, %s time\n",
               repetitions, secondsPerRun, cpuClock ? "thread processor" : "wall-clock");
-  std::printf("processor: %s; row transfer: %s\n", ProcessorLine().c_str(),
-              std::string(RowTransfer::Name(RowTransfer::Selected())).c_str());
-  std::printf("%-58s %12s %10s %10s\n", "peer", "frames/s", "x colour", "x memcpy");
-  const double key = peers[2].Median();
-  const double memcpyBound = peers[4].Median();
+  std::string names;
+  for (const RowTransfer::Variant v : variants) names += (names.empty() ? "" : ", ") + std::string(RowTransfer::Name(v));
+  std::printf("processor: %s; row transfer: %s\n", ProcessorLine().c_str(), names.c_str());
+  std::printf("%-68s %12s %10s %10s\n", "peer", "frames/s", "x colour", "x memcpy");
+  const double key = peers[keyPeer].Median();
+  const double memcpyBound = peers[boundPeer].Median();
   for (const Peer& peer : peers) {
     const double m = peer.Median();
     std::vector<double> r = peer.Rates;
     std::sort(r.begin(), r.end());
-    std::printf("%-58s %12.0f %10.2f %10.2f   (%.0f..%.0f)\n", peer.Name.c_str(), m, m / key, m / memcpyBound,
+    std::printf("%-68s %12.0f %10.2f %10.2f   (%.0f..%.0f)\n", peer.Name.c_str(), m, m / key, m / memcpyBound,
                 r.front(), r.back());
   }
   pictureLine();
-  if (!csvPath.empty()) {
-    std::ofstream csv(csvPath, std::ios::trunc);
+  int status = same ? 0 : 1;
+  if (csv.is_open()) {
     csv << "peer,median_fps,lowest_fps,highest_fps,x_memcpy\n";
     for (const Peer& peer : peers) {
       const auto [low, high] = std::minmax_element(peer.Rates.begin(), peer.Rates.end());
       csv << '"' << peer.Name << "\"," << peer.Median() << ',' << *low << ',' << *high << ','
           << peer.Median() / memcpyBound << '\n';
     }
+    csv.close();
     if (!csv) {
       std::fprintf(stderr, "vbebench-peers: cannot write %s\n", csvPath.c_str());
-      return 1;
+      status = 1;
     }
   }
-  const double a = peers[0].Median();
-  std::printf("frame loop: %.2f x SDL colour key, %.2f x SDL RLE, %.2f x memcpy bound\n", a / key,
-              a / peers[3].Median(), a / memcpyBound);
+  for (size_t p = 0; p < loops; ++p) {
+    const double a = peers[p].Median();
+    const std::string which = loops > 1 ? " (" + std::string(RowTransfer::Name(variants[p])) + ")" : "";
+    std::printf("frame loop%s: %.2f x SDL colour key, %.2f x SDL RLE, %.2f x memcpy bound\n", which.c_str(),
+                a / key, a / peers[rlePeer].Median(), a / memcpyBound);
+  }
   std::fflush(stdout);
   SdlPeer::Stop(sdlKey);
   SdlPeer::Stop(sdlRle);
-  return same ? 0 : 1;
+  return status;
 }
