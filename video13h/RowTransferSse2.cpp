@@ -20,9 +20,37 @@ inline __m128i Blend(__m128i pixels, __m128i page, __m128i key) {
   return _mm_or_si128(_mm_and_si128(transparent, page), _mm_andnot_si128(transparent, pixels));
 }
 
-// One opaque row: 16-byte moves, the rest as the row's last 16 bytes,
-// overlapping bytes already copied.
+// 64 bytes, one cache line when dst lies on a 64-byte boundary (Aligned).
+template <bool Aligned>
+inline void CopyLine(uint8_t* dst, const uint8_t* src) {
+  const __m128i a = Load(src), b = Load(src + 16), c = Load(src + 32), d = Load(src + 48);
+  if constexpr (Aligned) {
+    __m128i* line = reinterpret_cast<__m128i*>(dst);
+    _mm_store_si128(line, a);
+    _mm_store_si128(line + 1, b);
+    _mm_store_si128(line + 2, c);
+    _mm_store_si128(line + 3, d);
+  } else {
+    Store(dst, a);
+    Store(dst + 16, b);
+    Store(dst + 32, c);
+    Store(dst + 48, d);
+  }
+}
+
+// One opaque row. From 64 bytes on: the stores between the first and the
+// last 64 bytes go to whole cache lines, four aligned 16-byte stores each
+// (16-byte stores that straddle lines cost the title blocks and the flip
+// about a third more); the first and the last line overlap them. Below 64:
+// 16-byte moves, the last overlapping.
 inline void CopyRow(uint8_t* dst, const uint8_t* src, uint32_t width) {
+  if (width >= 64) {
+    CopyLine<false>(dst, src);
+    uint32_t i = 64 - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(dst) & 63);
+    for (; i + 64 <= width; i += 64) CopyLine<true>(dst + i, src + i);
+    CopyLine<false>(dst + width - 64, src + width - 64);
+    return;
+  }
   if (width < 16) {
     CopySmall(dst, src, width);
     return;
@@ -58,10 +86,12 @@ inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t 
   Store(dst + width - 16, Blend(lastPixels, lastPage, key));
 }
 
-// No prefetch of the next row: with 16-byte stores it made the flip slower
-// on the Intel Xeon where the wider variants gained from it (7.1 against
-// 6.1 us).
-constexpr bool RowsAhead = false;
+// The next row's lines asked for a row ahead, as in the wider variants. With
+// rows of 16-byte stores that straddled lines it had made the flip slower on
+// an Intel Xeon (7.1 against 6.1 us); with whole-line stores the flip took
+// 5.6 against 6.1 us and the title blocks 2.75 against 3.05 us (avx2: 5.4
+// and 2.7).
+constexpr bool RowsAhead = true;
 #include "video13h/RowTransferLoops.inc"
 
 }  // namespace Sse2Moves

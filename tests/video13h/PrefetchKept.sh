@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# The opaque row loops that ask for the next row's lines (every variant but
-# sse2) still hold their prefetch instructions in this build: a loop of
+# The opaque row loops, which ask for the next row's lines, still hold their prefetch instructions in this build: a loop of
 # nothing but prefetches is easily proved useless and deleted by an optimiser.
 #   PrefetchKept.sh OBJDUMP LIBRARY
 set -euo pipefail
@@ -14,7 +13,7 @@ library=$2
   END {
     for (f in names) if (f ~ /PrefetchForWrite/ && prefetches[f]) helper = 1
     for (f in names) {
-      if (f !~ /Kernels::.*::(CopyRows|CopyPairedRows)\(/ || f ~ /Sse2Moves/) continue
+      if (f !~ /Kernels::.*::(CopyRows|CopyPairedRows)\(/) continue
       ++loops
       if (prefetches[f] || (calls[f] && helper)) continue
       print "no prefetch left in " f
