@@ -4,7 +4,10 @@
 #                      frames per second with the lowest and highest repetition;
 #   frame-sprites.svg  the cost of a frame against the number of sprites
 #                      (vbebench-micro, BM_FrameSprites), median of 9 with the
-#                      standard deviation.
+#                      standard deviation;
+#   variants.svg       the frame loop of every row-transfer variant that the
+#                      processor runs, beside the other peers, as a share of
+#                      the memcpy bound (vbebench-peers --variant all --csv).
 # The CSV files are kept beside the charts, so a chart can be redrawn from them.
 #   bench/charts.sh [BUILD_DIR [OUT_DIR]]     (defaults: build/release, docs/charts)
 #   CHARTS_FROM_CSV=1 bench/charts.sh ...     draws from the CSV files in OUT_DIR
@@ -23,6 +26,8 @@ if [ -z "${CHARTS_FROM_CSV:-}" ]; then
     cmake --build "$build" -j2 --target vbebench-peers vbebench-micro
   fi
   "$build/bench/vbebench-peers" --csv "$out/peers.csv" | tee "$out/peers.txt"
+  "$build/bench/vbebench-peers" --variant all --repetitions 21 --seconds 0.1 --csv "$out/variants.csv" |
+    tee "$out/variants.txt"
   "$build/bench/vbebench-micro" --benchmark_filter='^BM_FrameSprites/' --benchmark_repetitions=9 \
     --benchmark_report_aggregates_only=true --benchmark_format=csv >"$out/frame-sprites.csv"
 fi
@@ -39,6 +44,13 @@ trap 'rm -rf "$work"' EXIT
 awk -F'"' 'NR > 1 { split($3, v, ","); name = $2; sub(/ \(.*\)$/, "", name);
                     printf "\"%s\" %s %s %s %s\n", name, v[2], v[3], v[4], v[5] }' \
   "$out/peers.csv" >"$work/peers.dat"
+
+# Variants: the frame loops by their variant's name, the other peers by their
+# short name; x memcpy, lowest and highest as shares of the bound's median.
+awk -F'"' 'NR > 1 { split($3, v, ","); name = $2; sub(/ \(.*\)$/, "", name); sub(/^\(a\) frame loop, /, "", name);
+                    sub(/^\([a-z0-9]+\) /, "", name); bound = v[2] / v[5];
+                    printf "\"%s\" %s %s %s\n", name, v[5], v[3] / bound, v[4] / bound }' \
+  "$out/variants.csv" >"$work/variants.dat"
 
 # Frame cost: sprites, median and standard deviation of the real time in us.
 awk -F, '/BM_FrameSprites\/sprites:[0-9]+_(median|stddev)"/ {
@@ -64,6 +76,13 @@ plot "$work/peers.dat" using 0:2:xtic(1) with boxes lc rgb "#4a7ab5", \
      "" using 0:2:3:4 with yerrorbars lc rgb "black" pt -1, \
      "" using 0:4:(sprintf("%.2f x memcpy", \$5)) with labels offset 0,1 font ",10"
 
+set output "$out/variants.svg"
+set title "The frame loop of each row-transfer variant against the memcpy bound: median of 21,\\nbars from the lowest to the highest repetition\\n$processor"
+set ylabel "x memcpy bound (frames per second)"
+plot "$work/variants.dat" using 0:2:xtic(1) with boxes lc rgb "#4a7ab5", \
+     "" using 0:2:3:4 with yerrorbars lc rgb "black" pt -1, \
+     "" using 0:4:(sprintf("%.2f", \$2)) with labels offset 0,1 font ",10"
+
 set output "$out/frame-sprites.svg"
 set title "Cost of a frame against the number of sprites: median of 9, bars one standard deviation\\n$processor"
 set xlabel "sprites"
@@ -74,4 +93,4 @@ set grid xtics ytics
 plot "$work/frame.dat" using 1:2 with linespoints lw 2 pt 7 lc rgb "#b54a4a", \
      "" using 1:2:3 with yerrorbars lc rgb "black" pt -1
 EOF
-echo "charts: $out/peers.svg $out/frame-sprites.svg"
+echo "charts: $out/peers.svg $out/variants.svg $out/frame-sprites.svg"
