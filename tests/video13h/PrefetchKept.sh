@@ -5,11 +5,11 @@
 set -euo pipefail
 objdump=$1
 library=$2
-"$objdump" -d -C --no-show-raw-insn "$library" | awk '
+"$objdump" -d -r -C --no-show-raw-insn "$library" | awk '
   /^[0-9a-f]+ <.*>:$/ { fn = substr($0, index($0, "<") + 1); sub(/>:$/, "", fn); names[fn] = 1; next }
   fn == "" { next }
   /\tprefetch|\tprfm/ { prefetches[fn] = 1 }
-  /\t(call|bl|jmp|b) / && /PrefetchForWrite/ { calls[fn] = 1 }
+  /PrefetchForWrite/ { calls[fn] = 1 }
   END {
     for (f in names) if (f ~ /PrefetchForWrite/ && prefetches[f]) helper = 1
     for (f in names) {
