@@ -5,5 +5,6 @@
 
 int main(int argc, char** argv) {
   Platform::Boot(argc, argv, Benchmark::TakeRowTransferSetting);
+  Benchmark::HintWhenNoScene();
   Benchmark::Run();
 }

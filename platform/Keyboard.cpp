@@ -16,6 +16,8 @@ constexpr uint8_t Enter = 13;
 struct KeyboardState {
   KeyboardHooks Hooks;
   bool WindowShown = false;
+  bool Polled = false;
+  bool KeyAtFirstPoll = false;
 };
 
 KeyboardState keyboard;
@@ -26,7 +28,7 @@ void BreakTakesEffect() {
 
 }  // namespace
 
-void KeyboardPowerOn(const KeyboardHooks& hooks) { keyboard = KeyboardState{hooks, false}; }
+void KeyboardPowerOn(const KeyboardHooks& hooks) { keyboard = KeyboardState{hooks, false, false, false}; }
 
 void KeyboardWindowShown(bool shown) { keyboard.WindowShown = shown; }
 
@@ -40,9 +42,14 @@ bool KeyWaiting() {
   if (KeyBufferBreakRequested()) return true;
   if (KeyScriptSet()) return KeyScriptPoll();
   InputReaderStart();
-  if (KeyBufferWaiting() || InputReaderWaiting()) return true;
-  return InputReaderEnded() && !keyboard.WindowShown;
+  const bool waiting =
+      KeyBufferWaiting() || InputReaderWaiting() || (InputReaderEnded() && !keyboard.WindowShown);
+  if (!keyboard.Polled) keyboard.KeyAtFirstPoll = waiting;
+  keyboard.Polled = true;
+  return waiting;
 }
+
+bool KeyboardKeyAtFirstPoll() { return keyboard.KeyAtFirstPoll; }
 
 uint8_t ReadKeyChar() {
   for (;;) {

@@ -42,4 +42,9 @@ void KeyboardWindowShown(bool shown);
 // Empties the buffer of every source's keys (for a break).
 void KeyboardEmpty();
 
+// Whether the first poll found a key of the window's or standard input's
+// already waiting (keys typed ahead, an empty or ended input); never for a
+// script's key.
+bool KeyboardKeyAtFirstPoll();
+
 }  // namespace Platform

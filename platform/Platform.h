@@ -6,6 +6,7 @@
 #include "platform/Console.h"
 #include "platform/DosFiles.h"
 #include "platform/DpmiHost.h"
+#include "platform/Hint.h"
 #include "platform/Keyboard.h"
 #include "platform/Machine.h"
 #include "platform/RealMemory.h"

@@ -12,11 +12,14 @@
 #include <unordered_map>
 
 #include "platform/Console.h"
+#include "platform/Hint.h"
+#include "platform/Keyboard.h"
 
 namespace Platform {
 
 namespace {
 
+constexpr uint16_t DivisionByZero = 200;
 constexpr uint16_t HeapOverflow = 203;
 constexpr uint16_t InvalidPointer = 204;
 // New blocks are filled with this byte, so that a reader of a block it never
@@ -65,6 +68,14 @@ void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown) {
   char line[40];
   std::snprintf(line, sizeof line, "Runtime error %03u at 0000:0000.", static_cast<unsigned>(code));
   ConsoleWriteLine(line);
+  // A key waiting at the first poll ends the run after one frame, mostly
+  // before the clock has moved on: the hint says where such a key comes from.
+  if (code == DivisionByZero && KeyboardKeyAtFirstPoll()) {
+    ConsoleFlush();
+    Hint("a key was already waiting as the frames began, so no time passed (run-time error 200); keys typed "
+         "ahead, or a standard input that is closed, empty or redirected, do this; VBEBENCH_SECONDS or "
+         "VBEBENCH_FRAMES runs without keys");
+  }
   Halt(code);
 }
 

@@ -25,10 +25,12 @@ elif [ "$display" = window ]; then
 else
   display=headless
 fi
+# "1 second", "1 frame"; "2 seconds", "0.5 seconds".
+plural() { if [ "$1" = 1 ]; then echo "$1 $2"; else echo "$1 $2s"; fi; }
 if [ -n "${VBEBENCH_SECONDS:-}" ]; then
-  stop="for ${VBEBENCH_SECONDS} seconds"
+  stop="for $(plural "$VBEBENCH_SECONDS" second)"
 elif [ -n "${VBEBENCH_FRAMES:-}" ]; then
-  stop="for ${VBEBENCH_FRAMES} frames"
+  stop="for $(plural "$VBEBENCH_FRAMES" frame)"
 else
   stop="press any key to stop"
 fi
