@@ -3,7 +3,8 @@
 # (the time of the build outside a git checkout, or SOURCE_DATE_EPOCH when
 # set). Debian names it changelog.gz for a version without a Debian revision
 # (a native package, as this one is) and changelog.Debian.gz for one with it.
-#   cmake -DVERSION_TEXT=... -DSOURCE_DIR=... -DOUTPUT_DIR=... -DMAINTAINER=... -DSTAMP=... -P DebianChangelog.cmake
+#   cmake -DVERSION_TEXT=... -DSOURCE_DIR=... -DOUTPUT_DIR=... -DMAINTAINER=... -P DebianChangelog.cmake
+# Run when the build is installed (and so when cpack makes the package).
 file(STRINGS "${VERSION_TEXT}" version LIMIT_COUNT 1)
 set(date "")
 find_program(GIT git)
@@ -37,4 +38,3 @@ execute_process(COMMAND gzip -9n "${OUTPUT_DIR}/${name}" RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "gzip failed on ${OUTPUT_DIR}/${name}")
 endif()
-file(TOUCH "${STAMP}")
