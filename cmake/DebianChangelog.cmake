@@ -25,16 +25,24 @@ set(text "vbebench (${version}) unstable; urgency=medium
  -- ${MAINTAINER}  ${date}
 ")
 if(version MATCHES "-")
-  set(name changelog.Debian)
+  set(name changelog.Debian.gz)
+  set(other changelog.gz)
 else()
-  set(name changelog)
+  set(name changelog.gz)
+  set(other changelog.Debian.gz)
 endif()
-file(REMOVE_RECURSE "${OUTPUT_DIR}")
+# Written beside the folder and renamed into it, so that two installs at once
+# (the tests run them side by side) never see a part-written file.
 file(MAKE_DIRECTORY "${OUTPUT_DIR}")
-file(WRITE "${OUTPUT_DIR}/${name}" "${text}")
+string(RANDOM LENGTH 10 tag)
+set(scratch "${OUTPUT_DIR}.${tag}")
+file(WRITE "${scratch}" "${text}")
 # -n: no name or time stamp in the gzip header, so that the same text gives
 # the same bytes.
-execute_process(COMMAND gzip -9n "${OUTPUT_DIR}/${name}" RESULT_VARIABLE failed)
+execute_process(COMMAND gzip -9n "${scratch}" RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "gzip failed on ${OUTPUT_DIR}/${name}")
+  file(REMOVE "${scratch}")
+  message(FATAL_ERROR "gzip failed on ${scratch}")
 endif()
+file(RENAME "${scratch}.gz" "${OUTPUT_DIR}/${name}")
+file(REMOVE "${OUTPUT_DIR}/${other}")
