@@ -5,6 +5,7 @@
 
 #include "benchmark/Benchmark.h"
 #include "platform/Platform.h"
+#include "platform/base/Printable.h"
 #include "video13h/RowTransfer.h"
 
 namespace Benchmark {
@@ -91,14 +92,14 @@ void WriteResult(int32_t startTime, int32_t endTime, int32_t frameCount) {
   Platform::ResultAppend(run);
 }
 
-std::string TakeRowTransferSetting(const Platform::Settings& settings) {
+std::string TakeRowTransferSetting(const std::string& name) {
   namespace RowTransfer = Video13h::RowTransfer;
-  if (settings.RowTransfer == "auto") {
+  if (name == "auto") {
     RowTransfer::Select(RowTransfer::Best());
     return {};
   }
   RowTransfer::Variant variant{};
-  if (!RowTransfer::FindByName(settings.RowTransfer, variant)) {
+  if (!RowTransfer::FindByName(name, variant)) {
     // Any other name gets the names this processor runs.
     std::vector<std::string_view> runs;
     for (const RowTransfer::Variant v : RowTransfer::AllVariants) {
@@ -110,10 +111,10 @@ std::string TakeRowTransferSetting(const Platform::Settings& settings) {
       names += runs[i];
     }
     return "vbebench: VBEBENCH_ROW_TRANSFER: expected " + names + " (what this processor runs), got \"" +
-           Platform::Printable(settings.RowTransfer) + "\"";
+           Platform::Printable(name) + "\"";
   }
   if (!RowTransfer::Select(variant)) {
-    return "vbebench: VBEBENCH_ROW_TRANSFER=" + settings.RowTransfer + ": this processor lacks " +
+    return "vbebench: VBEBENCH_ROW_TRANSFER=" + name + ": this processor lacks " +
            std::string(RowTransfer::Needs(variant));
   }
   return {};

@@ -16,8 +16,8 @@
 
 #include "SceneArt.h"
 #include "benchmark/SceneFiles.h"
-#include "platform/BuildVersion.h"
-#include "platform/Printable.h"
+#include "platform/base/BuildVersion.h"
+#include "platform/base/Printable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Printable.h"
+#include "platform/base/Printable.h"
 
 namespace {
 
