@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark driver: the scene, the frame loop, the timing and the report.
 #pragma once
 #include <array>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the build's version text into OUTPUT: the project version, plus what
 # `git describe` says of the source tree when it is a git checkout and git is
 # there; and the same text alone, one line, into VERSION_TEXT (the package's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program's face: what the modules above platform/ may include of it.
 # Power-on, shut-down, hooks and settings are the board's (platform/Machine.h,
 # Settings.h, CommandLine.h, the rooms' *Board.h and their inner headers);

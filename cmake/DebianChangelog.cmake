@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the package's changelog, gzipped, as the only file of OUTPUT_DIR: one
 # entry for the version in VERSION_TEXT, dated with the source's last commit
 # (the time of the build outside a git checkout, or SOURCE_DATE_EPOCH when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wiring of the machine. Each device knows only the devices below it;
 // whatever one device must tell another that it does not know goes through
 // the callbacks set up here.

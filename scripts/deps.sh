@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that vbebench needs, when any is missing. Run as
 # root (or with sudo available).
 #   scripts/deps.sh build   what building and running the program needs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and running need (when missing), builds the Release
 # program and the default scene only, and runs the benchmark in the scene:
 #   build/release/vbebench, run in build/release/scene

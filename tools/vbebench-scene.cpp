@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vbebench-scene [--] DIR: writes the default scene (the palette, four title
 // images and four sprite frames) into DIR, the same bytes on every run.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text as a line on standard error shows it.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime: program end, the fault report and the heap.
 //
 // The fault report's place (SSSS:OOOO) is always 0000:0000: the program has no

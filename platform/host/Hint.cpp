@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/Hint.h"
 
 #include <unistd.h>

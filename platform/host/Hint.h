@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hints: a line on standard error that tells the user what went wrong and
 // what to do, beside what the program itself writes. Never on standard output.
 #pragma once

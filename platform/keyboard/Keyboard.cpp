@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard. One key buffer, fed by the script, or else by the window
 // and standard input, in the order their keys come.
 #include "platform/keyboard/Keyboard.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the examples of README.md and docs/USAGE.md as they are written: each
 # indented block that runs vbebench, in a copy of the layout the README
 # describes (build/release with the programs and the scene, and the programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every refusal of both programs: the exit code and the one line on standard
 // error, exactly; nothing on standard output. And the hints that a run gives
 // on standard error beside its own output.

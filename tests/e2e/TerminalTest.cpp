@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vbebench on a terminal of its own (a pseudo-terminal): standard input is
 // switched to unbuffered, unechoed input for the run and put back on every
 // way out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any environment block, as lines "NAME=VALUE" (newline or NUL between them):
 // the machine's settings are either all taken, each within its stated range,
 // or refused with one line naming a VBEBENCH_* variable. Entries of other

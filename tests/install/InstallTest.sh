@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix, makes a scene with the installed
 # vbebench-scene and runs the installed vbebench for a few scripted frames.
 #   InstallTest.sh BUILD_DIR

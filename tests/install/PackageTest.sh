@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Debian package with CPack, has lintian check it, and runs the
 # programs of a copy extracted with dpkg -x.
 #   PackageTest.sh BUILD_DIR      (exit 77, skipped, without dpkg-deb)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a value shows in a refusal: one line, UTF-8 as it is where the locale
 // is UTF-8, every other byte that could hide or break the line escaped.
 #include <gtest/gtest.h>
