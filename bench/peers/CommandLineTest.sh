@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # vbebench-peers as a command-line tool: --help on standard output with exit
 # status 0; every refusal with its reason on standard error and exit status
 # 64, before anything is measured; a CSV file that cannot be written refused

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The opaque row loops, which ask for the next row's lines, still hold their prefetch instructions in this build: a loop of
-# nothing but prefetches is easily proved useless and deleted by an optimiser.
+# SPDX-License-Identifier: MIT
+# The opaque row loops, which ask for the next row's lines, still hold their
+# prefetch instructions in this build: a loop of nothing but prefetches is
+# easily proved useless and deleted by an optimiser.
 #   PrefetchKept.sh OBJDUMP LIBRARY
 set -euo pipefail
 objdump=$1
