@@ -186,6 +186,9 @@ HWY_INLINE void SpriteRow(uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT
 #endif
 
 constexpr bool RowsAhead = true;
+// With masked stores a keyed row costs what a copied one does (the page is
+// not read either way), and a test per row is saved.
+constexpr bool CopySolidRuns = !VBEBENCH_MASKED_MOVES;
 #include "video13h/RowTransferLoops.inc"
 
 const Table Highway{&CopyRows, &CopyPairedRows, &SpriteRows, &ShapedSpriteRows};
@@ -222,6 +225,7 @@ inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t 
 }
 
 constexpr bool RowsAhead = true;
+constexpr bool CopySolidRuns = true;
 #include "video13h/RowTransferLoops.inc"
 
 }  // namespace PortableMoves
