@@ -1,11 +1,14 @@
 #include "platform/CommandLine.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/BuildVersion.h"
+#include "platform/Runtime.h"
 #include "platform/Settings.h"
 
 namespace Platform {
@@ -81,9 +84,17 @@ void TakeArguments(int argc, const char* const* argv) {
   if (outcome.ExitCode < 0) return;
   // A closed output must not turn these lines into a SIGPIPE death.
   std::signal(SIGPIPE, SIG_IGN);
-  std::fputs(outcome.Out.c_str(), stdout);
+  int error = 0;
+  if (std::fputs(outcome.Out.c_str(), stdout) == EOF) error = errno;
+  if (std::fflush(stdout) != 0 && error == 0) error = errno;
   std::fputs(outcome.Err.c_str(), stderr);
-  std::fflush(nullptr);
+  std::fflush(stderr);
+  // Text that did not reach standard output is a failure, as it is for any
+  // tool: told on standard error, exit code 74.
+  if (error != 0 && !outcome.Out.empty()) {
+    std::fprintf(stderr, "vbebench: cannot write standard output: %s\n", std::strerror(error));
+    std::_Exit(WriteFailed);
+  }
   std::_Exit(outcome.ExitCode);
 }
 

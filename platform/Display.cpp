@@ -17,7 +17,9 @@
 #include "platform/DisplayNull.h"
 #include "platform/DisplayPng.h"
 #include "platform/DisplayWindow.h"
-#include "platform/Printable.h"
+#include "platform/OutputFile.h"
+#include "platform/Runtime.h"
+#include "platform/StatusLine.h"
 
 namespace Platform {
 
@@ -67,7 +69,7 @@ struct DisplayThread {
 struct DisplayState {
   bool PoweredOn = false;
   const Display::Driver* Driver = &DisplayNull::Driver;
-  std::string Screenshot;
+  OutputFile Screenshot;  // its path judged at boot; no path: no screenshot
   Display::Input Input;
   bool Shown = false;  // a graphics mode is set and a window shows it
   int64_t NextRefresh = 0;
@@ -95,13 +97,19 @@ Display::Picture PictureOf(const uint8_t* pixels, const DacColour* dac) {
   return picture;
 }
 
+// A screenshot that cannot be written leaves the earlier picture as it was,
+// is told in one line, and the run goes on to its report (exit code 74).
 void TakeScreenshot() {
-  if (display.Screenshot.empty()) return;
-  std::string why;
-  if (!DisplayPng::Write(display.Screenshot, PictureOf(VideoMemory(), DacEntries()), why)) {
-    std::fprintf(stderr, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"%s\": %s\n",
-                 Printable(display.Screenshot).c_str(), why.c_str());
+  if (display.Screenshot.Path.empty()) return;
+  std::string png, why;
+  if (DisplayPng::Encode(PictureOf(VideoMemory(), DacEntries()), png, why)) {
+    const int error = OutputReplace(display.Screenshot, png);
+    if (error == 0) return;
+    why = std::strerror(error);
   }
+  StatusLineErase();
+  std::fprintf(stderr, "%s\n", OutputFailureLine(display.Screenshot, why).c_str());
+  RuntimeOutputFailed();
 }
 
 // The program's thread: the picture into its frame, then the frame handed off.
@@ -212,7 +220,10 @@ bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
   DisplayShutdown();
   display = DisplayState{};
   display.PoweredOn = true;
-  display.Screenshot = config.Screenshot;
+  display.Screenshot = OutputFile{};
+  display.Screenshot.Setting = "VBEBENCH_SCREENSHOT";
+  display.Screenshot.Path = config.Screenshot;
+  display.Screenshot.Use = OutputUse::Replace;
   display.Input = Display::Input{config.Key, config.Break};
   if (config.Kind == DisplayKind::None) return true;
   if (StartThread(&DisplayWindow::Driver, why)) {

@@ -18,13 +18,13 @@
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Display.h"
-#include "platform/DisplayPng.h"
 #include "platform/DosFiles.h"
 #include "platform/DpmiHost.h"
 #include "platform/InputReader.h"
 #include "platform/KeyBuffer.h"
 #include "platform/KeyScript.h"
 #include "platform/Keyboard.h"
+#include "platform/OutputFile.h"
 #include "platform/Printable.h"
 #include "platform/RealMemory.h"
 #include "platform/ResultFile.h"
@@ -154,12 +154,11 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     refusal = "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + why;
     return;
   }
-  if (!TracePowerOn(settings.Trace, test, why)) {
-    refusal = "vbebench: VBEBENCH_TRACE: cannot open \"" + Printable(settings.Trace) + "\": " + why;
-    return;
-  }
-  if (!ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
-    refusal = "vbebench: VBEBENCH_RESULT: cannot open \"" + Printable(settings.Result) + "\" for appending: " + why;
+  // The output files are judged without being changed: a refusal leaves
+  // them as they were.
+  if (!TracePowerOn(settings.Trace, test, why) ||
+      !ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
+    refusal = why;
     return;
   }
   ConsolePowerOn(test, BeforeConsoleWrite);
@@ -199,9 +198,9 @@ void Boot(int argc, const char* const* argv, SettingsCheck check) {
   }
   Settings settings;
   std::string refusal = ParseSettings(environment, settings);
-  std::string why;
-  if (refusal.empty() && !settings.Screenshot.empty() && !DisplayPng::CanWriteTo(settings.Screenshot, why)) {
-    refusal = "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + Printable(settings.Screenshot) + "\": " + why;
+  if (refusal.empty() && !settings.Screenshot.empty()) {
+    OutputFile screenshot;
+    refusal = OutputOpen(screenshot, "VBEBENCH_SCREENSHOT", settings.Screenshot, OutputUse::Replace);
   }
   if (refusal.empty() && check != nullptr) refusal = check(settings);
   if (!refusal.empty()) Refuse(refusal);

@@ -28,7 +28,8 @@ struct MachineFacts {
 };
 
 // Appends the result line to the file of VBEBENCH_RESULT, when it is set; does
-// nothing otherwise. A write that fails: one line on standard error, and the
+// nothing otherwise. The line goes out whole or not at all (see OutputFile.h).
+// A write that fails: the file as it was, one line on standard error, and the
 // program ends with exit code 74 (the report stays on standard output).
 void ResultAppend(const RunFigures& figures);
 
@@ -46,9 +47,9 @@ std::string CpuModelName(std::string_view cpuinfo);
 
 // --- the machine's side ---
 
-// Power-on: opens path (empty: no result file) for appending; false, with the
-// reason, when it cannot be. Window and granularityKb are the machine's facts
-// that the line reports.
+// Power-on: judges path (empty: no result file) for appending; false, with
+// the refusal's line in why, when it cannot take the line. Window and
+// granularityKb are the machine's facts that the line reports.
 bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why);
 void ResultShutdown();
 

@@ -26,6 +26,7 @@ constexpr uint8_t FreshBlockByte = 0xA5;
 struct RuntimeState {
   bool Test = false;
   RuntimeShutdown Shutdown = nullptr;
+  bool OutputFailed = false;
   uint32_t HeapSize = 0;
   uint32_t HeapHeld = 0;
 };
@@ -48,8 +49,10 @@ void ReleaseAllBlocks() {
 void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown) {
   ReleaseAllBlocks();
   // The free-heap query is signed 32-bit.
-  runtime = RuntimeState{test, shutdown, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0};
+  runtime = RuntimeState{test, shutdown, false, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0};
 }
+
+void RuntimeOutputFailed() { runtime.OutputFailed = true; }
 
 [[noreturn]] void Halt(int code) {
   ConsoleFlush();
@@ -57,6 +60,12 @@ void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown) {
   // out) carries the shutdown on from where it stands.
   if (runtime.Shutdown != nullptr) runtime.Shutdown();
   std::fflush(nullptr);
+  // Standard output's failure is told once, when nothing more will be sent.
+  if (const int error = ConsoleFailure(); error != 0) {
+    std::fprintf(stderr, "vbebench: cannot write standard output: %s\n", std::strerror(error));
+    runtime.OutputFailed = true;
+  }
+  if (code == 0 && runtime.OutputFailed) code = WriteFailed;
   if (runtime.Test) throw ProgramEnd{code};
   std::_Exit(code);
 }

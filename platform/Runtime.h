@@ -11,8 +11,15 @@ struct ProgramEnd {
 };
 
 // Ends the program with an exit code: the devices are shut down in order
-// (screenshot, display, trace, terminal) and the process exits.
+// (screenshot, display, trace, terminal) and the process exits. When one of
+// the machine's outputs could not be written (standard output, the trace, the
+// screenshot), a normal end (code 0) becomes exit code 74; any other code
+// stands.
 [[noreturn]] void Halt(int code);
+
+// The exit code of a normal end whose output could not all be written
+// (EX_IOERR).
+constexpr int WriteFailed = 74;
 
 // The runtime's fault report "Runtime error NNN at SSSS:OOOO." on the console,
 // then Halt(code). No display mode is restored.
@@ -37,5 +44,9 @@ using RuntimeShutdown = void (*)();
 // Power-on: a heap of heapSize bytes with no block held. Under test, the
 // program's end is a ProgramEnd exception instead of the process's exit.
 void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown);
+
+// One of the machine's outputs failed and the failure was told on standard
+// error: the program goes on, and its normal end gives exit code 74.
+void RuntimeOutputFailed();
 
 }  // namespace Platform

@@ -456,7 +456,9 @@ const WayOut WaysOut[] = {
     {"FaultSigabrt", {}, nullptr, Then::Signal, SIGABRT, false, 128 + SIGABRT, nullptr, true},
     {"SettingRefusedBeforeTheSwitch", {{"VBEBENCH_FRAMES", "0"}}, nullptr, Then::Nothing, 0, false, 64,
      "vbebench: VBEBENCH_FRAMES: expected a whole number of at least 1, got \"0\""},
-    {"ClosedOutputKey", {}, nullptr, Then::Key, 0, true, 0},
+    // The lost text is told on standard error (the terminal); a normal end
+    // becomes exit code 74, any other keeps its code.
+    {"ClosedOutputKey", {}, nullptr, Then::Key, 0, true, 74},
     {"ClosedOutputSystemError", {}, RemoveFrame1, Then::Nothing, 0, true, 1},
     {"ClosedOutputRunTimeError", {{"VBEBENCH_HEAP", "1000"}}, nullptr, Then::Nothing, 0, true, 203},
     {"ClosedOutputBreak", {}, nullptr, Then::Signal, SIGINT, true, 255},
@@ -485,7 +487,10 @@ TEST_P(EveryWayOut, PutsTheTerminalBack) {
   if (way.Line != nullptr) {
     EXPECT_NE(out_.find(std::string(way.Line) + "\r\n"), std::string::npos) << out_;
   }
-  if (way.ClosedOutput) {
+  if (way.ClosedOutput && way.Signal != SIGTERM) {
+    EXPECT_EQ(out_, "vbebench: cannot write standard output: Broken pipe\r\n")
+        << "the output went nowhere, the keys are not echoed, and the loss is told once";
+  } else if (way.ClosedOutput) {
     EXPECT_EQ(out_, "") << "the output went nowhere, and the keys are not echoed";
   }
 }
