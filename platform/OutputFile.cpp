@@ -61,6 +61,17 @@ int WriteAll(int fd, const char* text, std::size_t size) {
   return 0;
 }
 
+// A regular file is opened for reading too, so that its last byte can be
+// looked at; one that the user may not read is written without that look.
+int OpenExisting(const std::string& path, bool regular) {
+  constexpr int flags = O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (regular) {
+    const int fd = ::open(path.c_str(), O_RDWR | flags);
+    if (fd >= 0 || errno != EACCES) return fd;
+  }
+  return ::open(path.c_str(), O_WRONLY | flags);
+}
+
 // Why path cannot take the output; empty when it can (fd set for a file that
 // exists and takes records).
 std::string Judge(const std::string& path, OutputUse use, int& fd) {
@@ -77,7 +88,7 @@ std::string Judge(const std::string& path, OutputUse use, int& fd) {
     if (::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
     return DirectoryRefusal(path);
   }
-  fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  fd = OpenExisting(path, S_ISREG(info.st_mode));
   if (fd < 0) {
     if (errno == ENXIO && S_ISFIFO(info.st_mode)) return "a FIFO that no process reads";
     return std::strerror(errno);
@@ -88,12 +99,13 @@ std::string Judge(const std::string& path, OutputUse use, int& fd) {
 
 // The file made at the first record, for a path that did not exist at start.
 int Create(OutputFile& file) {
-  file.Fd = ::open(file.Path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  file.Fd = ::open(file.Path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (file.Fd >= 0) {
     file.Created = true;
   } else if (errno == EEXIST) {
     // Made by someone else since the start: taken as a file that existed.
-    file.Fd = ::open(file.Path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    file.Fd = OpenExisting(file.Path, ::stat(file.Path.c_str(), &info) == 0 && S_ISREG(info.st_mode));
   }
   if (file.Fd < 0) return errno == ENXIO ? EPIPE : errno;
   Blocking(file.Fd);
