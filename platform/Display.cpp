@@ -64,7 +64,13 @@ struct DisplayThread {
   std::string Why;
   std::atomic<bool> Shown{false};
   std::atomic<bool> Stop{false};
+  // 0 while the thread runs; Ended once it closed the driver; Lost when the
+  // driver's display went away and the thread stays in the driver for good.
+  std::atomic<int> Finish{0};
 };
+
+constexpr int Ended = 1;
+constexpr int Lost = 2;
 
 struct DisplayState {
   bool PoweredOn = false;
@@ -79,6 +85,15 @@ struct DisplayState {
 DisplayState display;
 HandOff* handOff = nullptr;  // made with the first window, kept for the process
 DisplayThread* thread = nullptr;
+DisplayThread* lostThread = nullptr;  // a thread that stays in a dead driver, kept for the process
+
+// The display's thread: the window's display went away. The program sees it as
+// the window's closing (Escape); the thread stays in the driver.
+void WindowLost() {
+  if (display.Input.Key != nullptr) display.Input.Key(27);
+  thread->Finish.store(Lost);
+  thread->Finish.notify_all();
+}
 
 // The coarse monotonic clock: read from the vDSO, no system call.
 int64_t Now() {
@@ -177,6 +192,8 @@ void DisplayMain(const Display::Driver* driver, Display::Input input) {
     if (frame == nullptr) nanosleep(&IdleSleep, nullptr);
   }
   driver->Close();
+  self.Finish.store(Ended);
+  self.Finish.notify_all();
 }
 
 // Starts the display's thread on the driver and waits until it has opened.
@@ -209,6 +226,14 @@ bool StartThread(const Display::Driver* driver, std::string& why) {
 void StopThread() {
   if (thread == nullptr) return;
   thread->Stop.store(true);
+  thread->Finish.wait(0);
+  if (thread->Finish.load() == Lost) {
+    // Neither joined nor freed: it stays in the dead connection.
+    thread->Thread.detach();
+    lostThread = thread;
+    thread = nullptr;
+    return;
+  }
   thread->Thread.join();
   delete thread;
   thread = nullptr;
@@ -224,7 +249,7 @@ bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
   display.Screenshot.Setting = "VBEBENCH_SCREENSHOT";
   display.Screenshot.Path = config.Screenshot;
   display.Screenshot.Use = OutputUse::Replace;
-  display.Input = Display::Input{config.Key, config.Break};
+  display.Input = Display::Input{config.Key, config.Break, WindowLost};
   if (config.Kind == DisplayKind::None) return true;
   if (StartThread(&DisplayWindow::Driver, why)) {
     display.Driver = &DisplayWindow::Driver;

@@ -1,9 +1,12 @@
 #include "platform/DisplayWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/PcKeys.h"
@@ -14,6 +17,7 @@ namespace {
 
 Display::Input input;
 bool videoUp = false;
+bool closeSent = false;  // Escape was handed on for the window's closing
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -36,6 +40,29 @@ void Close() {
 const char* Variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != 0 ? value : nullptr;
+}
+
+// Xlib's answer to a lost connection (the X server killed, the client killed
+// by the window manager) is its I/O error handler and then exit(), from the
+// display's thread, in the middle of the frame loop. Instead, the loss is
+// told as the window's closing, and the display's thread stays here for
+// good: the connection is dead and Xlib may hold its lock, so nothing may
+// touch it again.
+int ConnectionLost(void*) {
+  if (input.Lost != nullptr) input.Lost();
+  for (;;) pause();  // the display's thread takes no signals: it sleeps for good
+}
+
+// SDL loads Xlib itself; the handler goes to the Xlib that SDL loaded.
+void CatchLostConnection() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using Handler = int (*)(void*);
+  const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (setHandler != nullptr) setHandler(ConnectionLost);
+  dlclose(xlib);
 }
 
 // Why no window opens, in the user's terms: which display was asked for.
@@ -69,6 +96,7 @@ bool Failed(std::string& why) {
 // is known at power-on.
 bool Open(const Display::Input& handOn, std::string& why) {
   input = handOn;
+  closeSent = false;
   // The break (SIGINT) and SIGTERM belong to the keyboard, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -86,6 +114,7 @@ bool Open(const Display::Input& handOn, std::string& why) {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(why);
   videoUp = true;
+  CatchLostConnection();
   window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,
                             Display::Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return NoDisplay(why);
@@ -137,6 +166,14 @@ void PushKey(uint8_t code) {
   if (input.Key != nullptr) input.Key(code);
 }
 
+// The window closed, or its display went away (SDL's Wayland driver tells a
+// lost connection as a quit): Escape, once.
+void WindowClosed() {
+  if (closeSent) return;
+  closeSent = true;
+  PushKey(27);
+}
+
 // Keys that the text input does not deliver: control keys, Ctrl+letter, and
 // keys without a character code (0, then the scan code).
 void KeyDown(const SDL_KeyboardEvent& event) {
@@ -169,8 +206,9 @@ void Poll() {
       for (const char* c = event.text.text; *c != 0; ++c) {
         if (static_cast<unsigned char>(*c) < 0x80) PushKey(static_cast<uint8_t>(*c));
       }
-    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
-      PushKey(27);
+    } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) ||
+               event.type == SDL_QUIT) {
+      WindowClosed();
     }
   }
 }

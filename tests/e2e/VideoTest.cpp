@@ -238,11 +238,14 @@ class VirtualX {
     const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number_);
     for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ~VirtualX() {
+  ~VirtualX() { Kill(SIGTERM); }
+  // Ends the X server at once.
+  void Kill(int signal) {
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+      kill(pid_, signal);
       waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
   }
   std::string Display() const { return ":" + std::to_string(number_); }
 
@@ -362,6 +365,63 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
     }
   }
   ADD_FAILURE() << "no capture shows the picture; the last differs at\n" << differences;
+}
+
+// The X server killed in the middle of a run: the window is gone, which the
+// run takes as the window's closing. It ends as after Escape: the report, the
+// result line, exit code 0; no abort, and no wait for the dead connection.
+// Standard input stays open and silent, so only the window can end the run.
+TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
+  const std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is needed";
+  VirtualX x(xvfb);
+  E2e::SceneDir scene;
+  const fs::path result = scene.Path() / "runs.jsonl";
+  const fs::path out = scene.Path() / "out.txt";
+  const fs::path err = scene.Path() / "err.txt";
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(keys[1]);
+    dup2(keys[0], 0);
+    if (chdir(scene.Path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
+        !std::freopen(err.c_str(), "w", stderr)) {
+      _exit(127);
+    }
+    for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "VBEBENCH_FRAMES", "VBEBENCH_SECONDS",
+                             "VBEBENCH_CLOCK", "VBEBENCH_TRACE", "VBEBENCH_SCREENSHOT"}) {
+      unsetenv(name);
+    }
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("VBEBENCH_DISPLAY", "window", 1);
+    setenv("VBEBENCH_RESULT", result.c_str(), 1);
+    execl(VBEBENCH_EXE, VBEBENCH_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(keys[0]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  x.Kill(SIGKILL);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 600 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(keys[1]);
+  ASSERT_NE(ended, 0) << "the run did not end within 30 s of the X server's death";
+  const std::string errors = E2e::ReadFile(err);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status) << ": " << errors;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+  EXPECT_NE(E2e::ReadFile(out).find(" Frames per second\n"), std::string::npos) << E2e::ReadFile(out);
+  EXPECT_EQ(errors, "");
+  const std::string line = E2e::ReadFile(result);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  EXPECT_NE(line.find(",\"display\":\"window\","), std::string::npos) << line;
 }
 
 }  // namespace
