@@ -90,9 +90,10 @@ DisplayThread* lostThread = nullptr;  // a thread that stays in a dead driver, k
 // The display's thread: the window's display went away. The program sees it as
 // the window's closing (Escape); the thread stays in the driver.
 void WindowLost() {
+  DisplayThread& self = *thread;  // read before the program's thread may let go of it
   if (display.Input.Key != nullptr) display.Input.Key(27);
-  thread->Finish.store(Lost);
-  thread->Finish.notify_all();
+  self.Finish.store(Lost);
+  self.Finish.notify_all();
 }
 
 // The coarse monotonic clock: read from the vDSO, no system call.
