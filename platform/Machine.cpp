@@ -175,7 +175,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   InputReaderPowerOn(readInput ? 0 : -1, terminal);
   KeyboardPowerOn(KeyboardHooks{EachKeyboardPoll, BreakTakesEffect});
   if (!test) {
-    SignalsInstall(SignalHooks{KeyBufferRequestBreak, EndingBySignal, Stopping, Continuing});
+    SignalsInstall(SignalHooks{KeyBufferRequestBreak, EndingBySignal, Stopping, Continuing, StatusLineResized});
     if (terminal) TerminalMakeRaw(0);
   }
 
