@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include <array>
 #include <cstdlib>
@@ -18,6 +22,7 @@ namespace {
 Display::Input input;
 bool videoUp = false;
 bool closeSent = false;  // Escape was handed on for the window's closing
+std::string waylandAbsent;  // why the Wayland display named is not there, when it is not
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -75,12 +80,32 @@ bool NoDisplay(std::string& why) {
     why = "the display \"";
     why += x != nullptr ? x : wayland;
     why += x != nullptr ? "\" named by DISPLAY cannot be opened" : "\" named by WAYLAND_DISPLAY cannot be opened";
-    why += " (SDL: ";
-    why += SDL_GetError();
-    why += ")";
+    if (x == nullptr && !waylandAbsent.empty()) {
+      why += " (" + waylandAbsent + ")";
+    } else {
+      why += " (SDL: ";
+      why += SDL_GetError();
+      why += ")";
+    }
   }
   Close();
   return false;
+}
+
+// The Wayland display's socket is looked for before SDL is asked: the
+// Wayland library's probe of one that is not there writes its own line on
+// standard error. Empty when it is there, else why not.
+std::string WaylandAbsent(const char* name) {
+  std::string socket = name;
+  if (socket.front() != '/') {
+    const char* runtime = Variable("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) return "XDG_RUNTIME_DIR is unset";
+    socket = std::string(runtime) + "/" + socket;
+  }
+  struct stat info {};
+  if (::stat(socket.c_str(), &info) != 0) return "\"" + socket + "\": " + std::strerror(errno);
+  if (!S_ISSOCK(info.st_mode)) return "\"" + socket + "\" is not a socket";
+  return {};
 }
 
 // A window was made but cannot be drawn into.
@@ -105,10 +130,14 @@ bool Open(const Display::Input& handOn, std::string& why) {
   // display is announced (a Wayland probe without one writes to stderr); SDL
   // would otherwise fall back to its offscreen driver. SDL_VIDEODRIVER still
   // chooses any.
+  waylandAbsent.clear();
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     std::string drivers;
     if (std::getenv("DISPLAY") != nullptr) drivers += "x11,";
-    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += "wayland,";
+    if (const char* wayland = Variable("WAYLAND_DISPLAY"); wayland != nullptr) {
+      waylandAbsent = WaylandAbsent(wayland);
+      if (waylandAbsent.empty()) drivers += "wayland,";
+    }
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }

@@ -210,6 +210,37 @@ TEST(Video, AWindowThatCannotBeOpenedIsRefusedAtStart) {
   }
 }
 
+// A Wayland display that is not there is one line too, in window mode, and
+// nothing at all in auto mode: the Wayland library's own complaint stays
+// off standard error.
+TEST(Video, AWaylandDisplayThatIsNotThereIsOneLine) {
+  if (fs::exists("/dev/dri")) GTEST_SKIP() << "a DRM device could give a window without a display";
+  E2e::SceneDir scene;
+  ScopedEnv anyDriver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv noX("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-9");
+  const std::string runtime = scene.Path().string();
+  const struct {
+    const char* RuntimeDir;
+    std::string Why;
+  } cases[] = {
+      {nullptr, "XDG_RUNTIME_DIR is unset"},
+      {runtime.c_str(), "\"" + runtime + "/wayland-9\": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", c.RuntimeDir);
+    const E2e::RunResult window = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}});
+    EXPECT_EQ(window.ExitCode, 64);
+    EXPECT_EQ(window.Err,
+              "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: the display \"wayland-9\" named by "
+              "WAYLAND_DISPLAY cannot be opened (" + c.Why + ")\n");
+    const E2e::RunResult automatic = E2e::RunBench(
+        scene.Path(), {{"VBEBENCH_DISPLAY", "auto"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}});
+    EXPECT_EQ(automatic.ExitCode, 0);
+    EXPECT_EQ(automatic.Err, "");
+  }
+}
+
 std::string FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
