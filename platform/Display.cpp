@@ -91,9 +91,24 @@ DisplayThread* lostThread = nullptr;  // a thread that stays in a dead driver, k
 // the window's closing (Escape); the thread stays in the driver.
 void WindowLost() {
   DisplayThread& self = *thread;  // read before the program's thread may let go of it
+  if (self.Opened.load() == 0) {
+    // Lost while the window was being opened: that window cannot be opened.
+    self.Why = "its display went away while the window was being opened";
+    self.Finish.store(Lost);
+    self.Opened.store(-1);
+    self.Opened.notify_all();
+    return;
+  }
   if (display.Input.Key != nullptr) display.Input.Key(27);
   self.Finish.store(Lost);
   self.Finish.notify_all();
+}
+
+// A thread that stays in a dead driver: neither joined nor freed.
+void LetGo() {
+  thread->Thread.detach();
+  lostThread = thread;
+  thread = nullptr;
 }
 
 // The coarse monotonic clock: read from the vDSO, no system call.
@@ -217,8 +232,12 @@ bool StartThread(const Display::Driver* driver, std::string& why) {
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   thread->Opened.wait(0);
   if (thread->Opened.load() > 0) return true;
-  thread->Thread.join();
   why = thread->Why;
+  if (thread->Finish.load() == Lost) {
+    LetGo();
+    return false;
+  }
+  thread->Thread.join();
   delete thread;
   thread = nullptr;
   return false;
@@ -226,13 +245,13 @@ bool StartThread(const Display::Driver* driver, std::string& why) {
 
 void StopThread() {
   if (thread == nullptr) return;
+  // A library that ends the process from the display's own thread (exit()
+  // there runs the shut-down) must not have it wait for itself.
+  if (std::this_thread::get_id() == thread->Thread.get_id()) return;
   thread->Stop.store(true);
   thread->Finish.wait(0);
   if (thread->Finish.load() == Lost) {
-    // Neither joined nor freed: it stays in the dead connection.
-    thread->Thread.detach();
-    lostThread = thread;
-    thread = nullptr;
+    LetGo();
     return;
   }
   thread->Thread.join();

@@ -58,16 +58,15 @@ int ConnectionLost(void*) {
   for (;;) pause();  // the display's thread takes no signals: it sleeps for good
 }
 
-// SDL loads Xlib itself; the handler goes to the Xlib that SDL loaded.
+// SDL loads Xlib itself when it starts its X11 driver; Xlib is loaded here
+// first (the same library, which SDL then finds loaded) so that the handler
+// is in place before the first connection is made. Kept loaded for good.
 void CatchLostConnection() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (xlib == nullptr) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+  if (xlib == nullptr) return;  // no Xlib: no X11 driver either
   using Handler = int (*)(void*);
   const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
   if (setHandler != nullptr) setHandler(ConnectionLost);
-  dlclose(xlib);
 }
 
 // Why no window opens, in the user's terms: which display was asked for.
@@ -141,9 +140,9 @@ bool Open(const Display::Input& handOn, std::string& why) {
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  if (std::getenv("DISPLAY") != nullptr) CatchLostConnection();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(why);
   videoUp = true;
-  CatchLostConnection();
   window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,
                             Display::Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return NoDisplay(why);

@@ -120,7 +120,11 @@ void Continuing() { TerminalResume(); }
   if (!machine.Test) std::signal(SIGPIPE, SIG_IGN);
   std::fprintf(stderr, "%s\n", line.c_str());
   if (machine.Test) throw ProgramEnd{Refused};
-  std::exit(Refused);
+  // Ended as Halt ends it: no library's clean-up runs, so none can wait on a
+  // window's connection that went away while it was being opened.
+  Shutdown();
+  std::fflush(nullptr);
+  std::_Exit(Refused);
 }
 
 // Each of descriptors 0, 1 and 2 that is closed gets /dev/null, before the

@@ -2,7 +2,9 @@
 // window, checked against the reviewed pictures and against the X screen.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,10 +256,14 @@ std::string FindProgram(const std::string& name) {
 }
 
 // An X screen of exactly the window's size: with no window manager the window
-// covers it whole, so the screen is the window.
+// covers it whole, so the screen is the window. One at a time: the tests that
+// show a window take both cores, and a window's picture comes late when two
+// run at once.
 class VirtualX {
  public:
   explicit VirtualX(const std::string& xvfb) : number_(100 + getpid() % 800) {
+    lock_ = open("/tmp/vbebench-tests-xvfb.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) flock(lock_, LOCK_EX);
     pid_ = fork();
     if (pid_ == 0) {
       const std::string display = ":" + std::to_string(number_);
@@ -269,7 +275,10 @@ class VirtualX {
     const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number_);
     for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ~VirtualX() { Kill(SIGTERM); }
+  ~VirtualX() {
+    Kill(SIGTERM);
+    if (lock_ >= 0) close(lock_);
+  }
   // Ends the X server at once.
   void Kill(int signal) {
     if (pid_ > 0) {
@@ -282,6 +291,7 @@ class VirtualX {
 
  private:
   int number_;
+  int lock_ = -1;
   pid_t pid_ = -1;
 };
 
@@ -402,6 +412,9 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
 // run takes as the window's closing. It ends as after Escape: the report, the
 // result line, exit code 0; no abort, and no wait for the dead connection.
 // Standard input stays open and silent, so only the window can end the run.
+// The server is killed once the graphics mode is set (the trace says so) and
+// the window has been shown for a while: a server that dies while the window
+// is being opened may take Mesa's GLX down with it inside SDL.
 TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
   const std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is needed";
@@ -421,9 +434,10 @@ TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
       _exit(127);
     }
     for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "VBEBENCH_FRAMES", "VBEBENCH_SECONDS",
-                             "VBEBENCH_CLOCK", "VBEBENCH_TRACE", "VBEBENCH_SCREENSHOT"}) {
+                             "VBEBENCH_CLOCK", "VBEBENCH_SCREENSHOT"}) {
       unsetenv(name);
     }
+    setenv("VBEBENCH_TRACE", "trace.txt", 1);
     setenv("DISPLAY", x.Display().c_str(), 1);
     setenv("VBEBENCH_DISPLAY", "window", 1);
     setenv("VBEBENCH_RESULT", result.c_str(), 1);
@@ -431,7 +445,10 @@ TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
     _exit(127);
   }
   close(keys[0]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  for (int i = 0; i < 1200 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   x.Kill(SIGKILL);
   int status = 0;
   pid_t ended = 0;
