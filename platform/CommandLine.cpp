@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/BuildVersion.h"
-#include "platform/Runtime.h"
+#include "platform/base/BuildVersion.h"
+#include "platform/dos/RuntimeBoard.h"
 #include "platform/Settings.h"
 
 namespace Platform {

@@ -13,27 +13,37 @@
 #include <string>
 #include <vector>
 
-#include "platform/Adapter.h"
-#include "platform/Clock.h"
+#include "platform/pc/Adapter.h"
+#include "platform/pc/AdapterBoard.h"
+#include "platform/pc/Clock.h"
+#include "platform/pc/ClockBoard.h"
 #include "platform/CommandLine.h"
-#include "platform/Console.h"
-#include "platform/Display.h"
-#include "platform/DosFiles.h"
-#include "platform/DpmiHost.h"
-#include "platform/InputReader.h"
-#include "platform/KeyBuffer.h"
-#include "platform/KeyScript.h"
-#include "platform/Keyboard.h"
-#include "platform/OutputFile.h"
-#include "platform/Printable.h"
-#include "platform/RealMemory.h"
-#include "platform/ResultFile.h"
-#include "platform/Runtime.h"
-#include "platform/Signals.h"
-#include "platform/StatusLine.h"
-#include "platform/Terminal.h"
-#include "platform/Trace.h"
-#include "platform/VideoBios.h"
+#include "platform/dos/Console.h"
+#include "platform/dos/ConsoleBoard.h"
+#include "platform/display/Display.h"
+#include "platform/dos/DosFiles.h"
+#include "platform/dos/DosFilesBoard.h"
+#include "platform/pc/DpmiHost.h"
+#include "platform/pc/DpmiHostBoard.h"
+#include "platform/keyboard/InputReader.h"
+#include "platform/keyboard/KeyBuffer.h"
+#include "platform/keyboard/KeyScript.h"
+#include "platform/keyboard/Keyboard.h"
+#include "platform/keyboard/KeyboardBoard.h"
+#include "platform/base/Printable.h"
+#include "platform/pc/RealMemory.h"
+#include "platform/pc/RealMemoryBoard.h"
+#include "platform/dos/ResultFile.h"
+#include "platform/dos/ResultFileBoard.h"
+#include "platform/dos/Runtime.h"
+#include "platform/dos/RuntimeBoard.h"
+#include "platform/host/OutputFile.h"
+#include "platform/host/Signals.h"
+#include "platform/host/StatusLine.h"
+#include "platform/host/Terminal.h"
+#include "platform/pc/Trace.h"
+#include "platform/pc/VideoBios.h"
+#include "platform/pc/VideoBiosBoard.h"
 
 extern char** environ;
 
@@ -147,6 +157,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   Shutdown();
   machine = MachineState{true, test, 0};
   RuntimePowerOn(settings.HeapSize, test, Shutdown);
+  OutputForgetFailures();
 
   DisplayConfig display;
   display.Kind = test ? DisplayKind::None : settings.Display;

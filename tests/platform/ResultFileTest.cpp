@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ResultFile.h"
+#include "platform/dos/ResultFile.h"
 
 namespace {
 

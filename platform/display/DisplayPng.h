@@ -1,0 +1,13 @@
+// The screenshot: the picture as an 8-bit palette-indexed PNG.
+#pragma once
+#include <string>
+
+#include "platform/display/DisplayDriver.h"
+
+namespace Platform::DisplayPng {
+
+// The picture as a PNG file's bytes, in png; false, with libpng's reason,
+// when it cannot be made.
+bool Encode(const Display::Picture& picture, std::string& png, std::string& why);
+
+}  // namespace Platform::DisplayPng
