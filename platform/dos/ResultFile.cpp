@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result file. Its path is judged at power-on, so that a path that
 // cannot take the line is refused before the run rather than after it; the
 // line goes out whole or not at all at a normal end, and nothing on any other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/OutputFile.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the machine: a file that a setting names for the machine to write
 // (the result file, the trace, the screenshot). Each is judged when the
 // machine powers on, before anything runs, so that a path that cannot take

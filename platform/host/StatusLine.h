@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the machine: the status line on a terminal. While no window shows
 // the run and standard error is a terminal that can erase a line (TERM set,
 // and not "dumb"), one line there tells the frames per second so far and how

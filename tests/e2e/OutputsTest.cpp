@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's outputs (the result file, the trace, the screenshot, standard
 // output) on targets that cannot take them: judged at start without blocking,
 // written whole or not at all, and every failure told.

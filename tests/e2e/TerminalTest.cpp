@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vbebench on a terminal of its own (a pseudo-terminal): standard input is
 // switched to unbuffered, unechoed input for the run and put back on every
 // way out.
@@ -590,7 +591,7 @@ const WayOut WaysOut[] = {
     {"FaultSigsegv", {}, nullptr, Then::Signal, SIGSEGV, false, 128 + SIGSEGV, nullptr, true},
     {"FaultSigabrt", {}, nullptr, Then::Signal, SIGABRT, false, 128 + SIGABRT, nullptr, true},
     {"SettingRefusedBeforeTheSwitch", {{"VBEBENCH_FRAMES", "0"}}, nullptr, Then::Nothing, 0, false, 64,
-     "vbebench: VBEBENCH_FRAMES: expected a whole number of at least 1, got \"0\""},
+     "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"0\""},
     // The lost text is told on standard error (the terminal); a normal end
     // becomes exit code 74, any other keeps its code.
     {"ClosedOutputKey", {}, nullptr, Then::Key, 0, true, 74},
