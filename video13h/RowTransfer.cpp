@@ -374,8 +374,11 @@ bool FindByName(std::string_view name, Variant& variant) {
 }
 
 bool Supported(Variant variant) {
+  // Asked once: Highway asks the processor (CPUID) at every call, which a
+  // virtual machine's host answers slowly, and Select may be called often.
+  static const int64_t targets = hwy::SupportedTargets();
   const Entry* entry = Find(variant);
-  return entry != nullptr && (entry->Target == 0 || (hwy::SupportedTargets() & entry->Target) != 0);
+  return entry != nullptr && (entry->Target == 0 || (targets & entry->Target) != 0);
 }
 
 Variant Best() {
