@@ -21,6 +21,7 @@
 #include "platform/DisplayPng.h"
 #include "platform/DosFiles.h"
 #include "platform/DpmiHost.h"
+#include "platform/FrameProbe.h"
 #include "platform/InputReader.h"
 #include "platform/KeyBuffer.h"
 #include "platform/KeyScript.h"
@@ -29,6 +30,7 @@
 #include "platform/RealMemory.h"
 #include "platform/ResultFile.h"
 #include "platform/Runtime.h"
+#include "platform/SamplesLog.h"
 #include "platform/Signals.h"
 #include "platform/StatusLine.h"
 #include "platform/Terminal.h"
@@ -54,15 +56,23 @@ struct MachineState {
 
 MachineState machine;
 
-// The shut-down order, on every way out: the screenshot when a graphics mode
+// The shut-down order, on every way out: the samples log (written whole at
+// a normal end, else as far as it goes), the screenshot when a graphics mode
 // is still set and the display, the trace, the status line and the terminal.
-void Shutdown() {
+void Shutdown(int code) {
   if (!machine.Powered) return;
   for (;;) {
     switch (machine.ShutdownStep++) {
-      case 0: DisplayShutdown(); break;
-      case 1: TraceShutdown(); break;
-      case 2:
+      case 0:
+        if (code == 0) {
+          FrameProbeFinish();
+          SamplesFinish();
+        }
+        SamplesShutdown();
+        break;
+      case 1: DisplayShutdown(); break;
+      case 2: TraceShutdown(); break;
+      case 3:
         StatusLineErase();
         TerminalRestore();
         break;
@@ -88,8 +98,10 @@ void BeforeConsoleWrite() {
   StatusLineErase();
 }
 
-// Each keyboard poll: the display's share, and the status line's.
+// Each keyboard poll: the frame's time, the display's share, and the status
+// line's.
 void EachKeyboardPoll() {
+  FrameProbePoll();
   DisplayPoll();
   StatusLinePoll();
 }
@@ -140,7 +152,7 @@ void OpenClosedStandardDescriptors() {
 // The devices in order. Under test, nothing of the host is touched but the
 // trace file when one is set.
 void PowerOn(const Settings& settings, bool test, std::string& refusal) {
-  Shutdown();
+  Shutdown(-1);
   machine = MachineState{true, test, 0};
   RuntimePowerOn(settings.HeapSize, test, Shutdown);
 
@@ -162,6 +174,12 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     refusal = "vbebench: VBEBENCH_RESULT: cannot open \"" + Printable(settings.Result) + "\" for appending: " + why;
     return;
   }
+  if (!SamplesPowerOn(settings.Samples, why)) {
+    refusal = "vbebench: VBEBENCH_SAMPLES: cannot open \"" + Printable(settings.Samples) + "\" for writing: " + why;
+    return;
+  }
+  FrameProbePowerOn(FrameProbeConfig{.Origin = [] { return ClockReadingMarks().FirstMonotonicNs; },
+                                     .IntervalDone = SamplesKept() ? SamplesInterval : nullptr});
   ConsolePowerOn(test, BeforeConsoleWrite);
   const StatusEnd::Kind ends = settings.Frames != 0   ? StatusEnd::Frames
                                : settings.Seconds > 0 ? StatusEnd::Seconds
@@ -209,7 +227,7 @@ void Boot(int argc, const char* const* argv, SettingsCheck check) {
   std::atexit([] {
     ConsoleFlush();
     std::fflush(stdout);
-    Shutdown();
+    Shutdown(0);
   });
   std::string refused;
   PowerOn(settings, false, refused);

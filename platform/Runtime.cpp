@@ -55,7 +55,7 @@ void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown) {
   ConsoleFlush();
   // A second Halt reached while shutting down (a device failing on its way
   // out) carries the shutdown on from where it stands.
-  if (runtime.Shutdown != nullptr) runtime.Shutdown();
+  if (runtime.Shutdown != nullptr) runtime.Shutdown(code);
   std::fflush(nullptr);
   if (runtime.Test) throw ProgramEnd{code};
   std::_Exit(code);

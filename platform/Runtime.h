@@ -31,8 +31,9 @@ int32_t MemAvail();
 
 // --- the machine's side ---
 
-// The machine's shut-down order, run by Halt before the process ends.
-using RuntimeShutdown = void (*)();
+// The machine's shut-down order, run by Halt before the process ends, with
+// the exit code (0: a normal end).
+using RuntimeShutdown = void (*)(int code);
 
 // Power-on: a heap of heapSize bytes with no block held. Under test, the
 // program's end is a ProgramEnd exception instead of the process's exit.

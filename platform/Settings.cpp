@@ -140,7 +140,7 @@ struct Setting {
   bool (*Take)(std::string_view value, Settings& out);
 };
 
-constexpr std::array<Setting, 13> Table{{
+constexpr std::array<Setting, 14> Table{{
     {"DISPLAY", "auto, window or none",
      [](std::string_view v, Settings& s) {
        if (v == "auto") {
@@ -212,6 +212,12 @@ constexpr std::array<Setting, 13> Table{{
      [](std::string_view v, Settings& s) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Result = std::string(v);
+       return true;
+     }},
+    {"SAMPLES", "a path",
+     [](std::string_view v, Settings& s) {
+       if (v.empty() || v.find('\0') != std::string_view::npos) return false;
+       s.Samples = std::string(v);
        return true;
      }},
     // The names of the variants are the program's: it checks them at start.
