@@ -10,8 +10,9 @@ trap 'rm -rf "$scratch"' EXIT
 cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; exit 1; }
 deb=$(ls "$scratch"/vbebench_*.deb)
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/vbebench ./usr/bin/vbebench-scene ./usr/share/man/man1/vbebench.1 \
-         ./usr/share/man/man1/vbebench-scene.1 ./usr/share/doc/vbebench/README.md; do
+for f in ./usr/bin/vbebench ./usr/bin/vbebench-scene ./usr/bin/vbebench-report ./usr/share/man/man1/vbebench.1 \
+         ./usr/share/man/man1/vbebench-scene.1 ./usr/share/man/man1/vbebench-report.1 \
+         ./usr/share/doc/vbebench/README.md; do
   grep -q " $f\$" <<<"$contents" || { echo "not in the package: $f"; echo "$contents"; exit 1; }
 done
 [ "$(dpkg-deb --field "$deb" Package)" = vbebench ] || { echo "wrong package name"; exit 1; }
