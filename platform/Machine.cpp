@@ -186,6 +186,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
                                : isatty(0) != 0       ? StatusEnd::AnyKey
                                                       : StatusEnd::Input;
   StatusLinePowerOn(!test && isatty(2) != 0 && !DisplayHasWindow(), ends, settings.Frames, settings.Seconds);
+  StatusLineFrameP99([] { return HistogramPercentile(FrameProbeTimes(), 99); });
 
   KeyBufferPowerOn();
   KeyScriptPowerOn(settings.Frames, settings.Seconds);

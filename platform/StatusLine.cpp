@@ -27,6 +27,7 @@ uint32_t framesWanted = 0;
 uint32_t frames = 0;
 int64_t firstPoll = -1;
 int64_t nextRewrite = 0;
+uint64_t (*frameP99Ns)() = nullptr;
 
 // The coarse monotonic clock: read from the vDSO, no system call.
 int64_t Now() {
@@ -54,7 +55,8 @@ void Show(int64_t now) {
   end.FramesLeft = framesWanted > frames ? framesWanted - frames : 0;
   // The frames finished since the first poll, over the time since then.
   const double perSecond = static_cast<double>(frames - 1) / elapsed;
-  const std::string line = "\r" + StatusText(perSecond, end) + "\033[K";
+  const double p99Us = frameP99Ns != nullptr ? static_cast<double>(frameP99Ns()) / 1000 : 0;
+  const std::string line = "\r" + StatusText(perSecond, end, p99Us) + "\033[K";
   const int savedErrno = errno;
   shown.store(true);
   // A standard error that stops taking text keeps no status line.
@@ -67,10 +69,14 @@ void Show(int64_t now) {
 
 }  // namespace
 
-std::string StatusText(double framesPerSecond, const StatusEnd& end) {
+std::string StatusText(double framesPerSecond, const StatusEnd& end, double frameUsP99) {
   char text[128];
   const int used = std::snprintf(text, sizeof text, "vbebench: %.1f frames per second", framesPerSecond);
   std::string line(text, static_cast<std::size_t>(used));
+  if (frameUsP99 > 0) {
+    std::snprintf(text, sizeof text, " (p99 frame %.1f us)", frameUsP99);
+    line += text;
+  }
   switch (end.How) {
     case StatusEnd::AnyKey:
       line += "; press any key to stop";
@@ -98,6 +104,8 @@ void StatusLinePowerOn(bool keep, StatusEnd::Kind ends, uint32_t frameScript, do
   frames = 0;
   firstPoll = -1;
 }
+
+void StatusLineFrameP99(uint64_t (*p99Ns)()) { frameP99Ns = p99Ns; }
 
 void StatusLinePoll() {
   if (!enabled) return;
