@@ -89,7 +89,11 @@ double Quantile(const std::vector<double>& sorted, double q) {
   const std::size_t below = static_cast<std::size_t>(std::floor(place));
   const std::size_t above = std::min(below + 1, sorted.size() - 1);
   const double share = place - static_cast<double>(below);
-  return sorted[below] + (sorted[above] - sorted[below]) * share;
+  if (share == 0) return sorted[below];
+  // Weighted so that no difference of two large figures overflows, and kept
+  // between the two neighbours whatever the rounding.
+  const double between = sorted[below] * (1 - share) + sorted[above] * share;
+  return std::clamp(between, sorted[below], sorted[above]);
 }
 
 std::vector<Group> Summarise(const std::vector<Record>& records, const std::vector<std::string>& keys) {
