@@ -14,7 +14,7 @@ namespace Platform {
 constexpr char SamplesHeader[] = "seconds,frames,frames_per_second,frame_us_median,frame_us_p99,frame_us_max";
 
 // An interval's line, without its line break: seconds since the first clock
-// reading at its end (3 decimals), its frames, their rate over the interval
+// reading at its end (6 decimals), its frames, their rate over the interval
 // (2 decimals) and the median, p99 and greatest frame time in microseconds
 // (3 decimals; empty fields when no frame ended in it).
 std::string SamplesLine(const FrameInterval& interval);

@@ -204,31 +204,45 @@ void Draw(const std::string& gnuplot, const std::string& out, const std::string&
   svg.Path.clear();
 }
 
+// A text in gnuplot's double quotes, where \n starts a new line.
+std::string DoubleQuoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+  }
+  return quoted + "\"";
+}
+
 // The groups as bars at their median, with whiskers from the lowest to the
-// highest run.
+// highest run; each bar is named by its values, one a line.
 void DrawGroups(const std::string& gnuplot, const std::string& out, const std::vector<RunReport::Group>& groups) {
   std::string data;
-  for (const RunReport::Group& g : groups) {
+  std::string tics;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const RunReport::Group& g = groups[i];
     std::string label;
     for (const std::string& value : g.Values) {
-      label += (label.empty() ? "" : " / ");
-      for (const char c : value) label += c == '\t' || c == '\n' || c == '\r' || c == '"' ? ' ' : c;
+      const std::string quoted = DoubleQuoted(value);
+      label += (label.empty() ? "" : "\\n") + quoted.substr(1, quoted.size() - 2);
     }
+    tics += (i == 0 ? "" : ", ") + ("\"" + label + "\" ") + std::to_string(i);
     char figures[200];
-    std::snprintf(figures, sizeof figures, "\t%.17g\t%.17g\t%.17g\n", g.Median, g.Lowest, g.Highest);
-    data += "\"" + label + "\"" + figures;
+    std::snprintf(figures, sizeof figures, "%zu %.17g %.17g %.17g\n", i, g.Median, g.Lowest, g.Highest);
+    data += figures;
   }
   const std::string script =
-      "set datafile separator '\\t'\n"
       "set style fill solid 0.6 border -1\n"
       "set boxwidth 0.6\n"
       "set ylabel 'frames per second'\n"
       "set yrange [0:*]\n"
+      "set xrange [-0.6:" + std::to_string(groups.size()) + "-0.4]\n"
       "set grid ytics\n"
-      "set xtics rotate by -25 noenhanced\n"
+      "set bmargin " + std::to_string(groups.front().Values.size() + 2) + "\n"
+      "set xtics (" + tics + ") noenhanced\n"
       "set title 'Frames per second: median, lowest to highest' noenhanced\n"
-      "plot data using 0:2:xtic(1) with boxes lc rgb '#4477aa' notitle, \\\n"
-      "     data using 0:2:3:4 with yerrorbars lc rgb '#222222' pt -1 notitle\n";
+      "plot data using 1:2 with boxes lc rgb '#4477aa' notitle, \\\n"
+      "     data using 1:2:3:4 with yerrorbars lc rgb '#222222' pt -1 notitle\n";
   Draw(gnuplot, out, script, data);
 }
 
