@@ -6,7 +6,6 @@
 #include <string>
 
 #include "benchmark/SceneFiles.h"
-#include "platform/Settings.h"
 #include "video100h/Video100h.h"
 #include "video13h/Video13h.h"
 
@@ -69,10 +68,10 @@ ReportFigures Figures(int32_t startTime, int32_t endTime, int32_t frameCount);
 void PrintReport(int32_t startTime, int32_t endTime, int32_t frameCount);
 // Appends the run's result line to the result file, when one is set.
 void WriteResult(int32_t startTime, int32_t endTime, int32_t frameCount);
-// Takes VBEBENCH_ROW_TRANSFER when the program starts: "auto" selects the best
-// variant, a name selects that one. Returns the refusal's line for a name
-// that is none or a variant that the processor cannot run, else "".
-std::string TakeRowTransferSetting(const Platform::Settings& settings);
+// Takes VBEBENCH_ROW_TRANSFER's value when the program starts: "auto" selects
+// the best variant, a name selects that one. Returns the refusal's line for a
+// name that is none or a variant that the processor cannot run, else "".
+std::string TakeRowTransferSetting(const std::string& name);
 // A figure of the report: two decimals, right-aligned in five characters.
 std::string FormatFigure(double value);
 

@@ -3,6 +3,7 @@
 
 #include "benchmark/Benchmark.h"
 #include "platform/Platform.h"
+#include "platform/base/Printable.h"
 #include "video13h/RowTransfer.h"
 
 namespace Benchmark {
@@ -89,24 +90,24 @@ void WriteResult(int32_t startTime, int32_t endTime, int32_t frameCount) {
   Platform::ResultAppend(run);
 }
 
-std::string TakeRowTransferSetting(const Platform::Settings& settings) {
+std::string TakeRowTransferSetting(const std::string& name) {
   namespace RowTransfer = Video13h::RowTransfer;
-  if (settings.RowTransfer == "auto") {
+  if (name == "auto") {
     RowTransfer::Select(RowTransfer::Best());
     return {};
   }
   RowTransfer::Variant variant{};
-  if (!RowTransfer::FindByName(settings.RowTransfer, variant)) {
+  if (!RowTransfer::FindByName(name, variant)) {
     std::string names = "auto";
     for (std::size_t i = 0; i < RowTransfer::AllVariants.size(); ++i) {
       names += i + 1 == RowTransfer::AllVariants.size() ? " or " : ", ";
       names += RowTransfer::Name(RowTransfer::AllVariants[i]);
     }
     return "vbebench: VBEBENCH_ROW_TRANSFER: expected " + names + ", got \"" +
-           Platform::Printable(settings.RowTransfer) + "\"";
+           Platform::Printable(name) + "\"";
   }
   if (!RowTransfer::Select(variant)) {
-    return "vbebench: VBEBENCH_ROW_TRANSFER=" + settings.RowTransfer + ": this processor lacks " +
+    return "vbebench: VBEBENCH_ROW_TRANSFER=" + name + ": this processor lacks " +
            std::string(RowTransfer::Needs(variant));
   }
   return {};

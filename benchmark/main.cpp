@@ -1,9 +1,11 @@
 #include <string>
 
 #include "benchmark/Benchmark.h"
-#include "platform/Platform.h"
+#include "platform/Machine.h"
 
 int main(int argc, char** argv) {
-  Platform::Boot(argc, argv, Benchmark::TakeRowTransferSetting);
+  Platform::Boot(argc, argv, [](const Platform::Settings& settings) {
+    return Benchmark::TakeRowTransferSetting(settings.RowTransfer);
+  });
   Benchmark::Run();
 }

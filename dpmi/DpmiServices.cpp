@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/Bytes.h"
+#include "platform/base/Bytes.h"
 #include "platform/Platform.h"
 
 namespace DpmiServices {

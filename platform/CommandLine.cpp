@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/BuildVersion.h"
+#include "platform/base/BuildVersion.h"
 #include "platform/Settings.h"
 
 namespace Platform {

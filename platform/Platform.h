@@ -1,15 +1,15 @@
-// The emulated PC, device by device: what the program above sees of it.
+// The emulated PC, device by device: what the program above sees of it (the
+// program's face). The machine's power-on, shut-down and hooks are the
+// board's: Machine.h and the rooms' *Board.h headers.
 #pragma once
-#include "platform/Adapter.h"
-#include "platform/Clock.h"
-#include "platform/CommandLine.h"
-#include "platform/Console.h"
-#include "platform/DosFiles.h"
-#include "platform/DpmiHost.h"
-#include "platform/Keyboard.h"
-#include "platform/Machine.h"
-#include "platform/RealMemory.h"
-#include "platform/ResultFile.h"
-#include "platform/Runtime.h"
-#include "platform/TextToInt.h"
-#include "platform/VideoBios.h"
+#include "platform/pc/Adapter.h"
+#include "platform/pc/Clock.h"
+#include "platform/dos/Console.h"
+#include "platform/dos/DosFiles.h"
+#include "platform/pc/DpmiHost.h"
+#include "platform/keyboard/Keyboard.h"
+#include "platform/pc/RealMemory.h"
+#include "platform/dos/ResultFile.h"
+#include "platform/dos/Runtime.h"
+#include "platform/base/TextToInt.h"
+#include "platform/pc/VideoBios.h"

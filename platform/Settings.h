@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Display.h"
-#include "platform/DpmiHost.h"
-#include "platform/Printable.h"
+#include "platform/pc/Clock.h"
+#include "platform/display/Display.h"
+#include "platform/pc/DpmiHostBoard.h"
+#include "platform/base/Printable.h"
 
 namespace Platform {
 

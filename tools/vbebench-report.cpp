@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "RunReport.h"
-#include "platform/BuildVersion.h"
+#include "platform/base/BuildVersion.h"
 
 extern char** environ;
 

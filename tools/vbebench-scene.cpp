@@ -16,7 +16,7 @@
 
 #include "SceneArt.h"
 #include "benchmark/SceneFiles.h"
-#include "platform/BuildVersion.h"
+#include "platform/base/BuildVersion.h"
 
 namespace {
 

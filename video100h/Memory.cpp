@@ -1,5 +1,5 @@
 #include "platform/Platform.h"
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 #include "video100h/Video100h.h"
 
 namespace Video100h {

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "platform/Bytes.h"
+#include "platform/base/Bytes.h"
 #include "platform/Platform.h"
 #include "video100h/Video100h.h"
 

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "platform/Platform.h"
-#include "platform/Text.h"
+#include "platform/base/Text.h"
 #include "video13h/Video13h.h"
 
 namespace Video13h {

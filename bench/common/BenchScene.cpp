@@ -12,6 +12,7 @@
 #include "SceneArt.h"
 #include "benchmark/Benchmark.h"
 #include "benchmark/SceneFiles.h"
+#include "platform/Machine.h"
 #include "platform/Platform.h"
 
 namespace BenchScene {

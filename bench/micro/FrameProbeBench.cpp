@@ -7,7 +7,7 @@
 
 #include "benchmark/Benchmark.h"
 #include "common/BenchScene.h"
-#include "platform/FrameProbe.h"
+#include "platform/pc/FrameProbe.h"
 #include "video13h/RowTransfer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/TestBench.h"
+#include "common/TestBench.h"
 
 namespace TestMachine {
 

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/Platform.h"
-#include "platform/TestBench.h"
+#include "common/TestBench.h"
 #include "video13h/Video13h.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

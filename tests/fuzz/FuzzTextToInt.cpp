@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "platform/TextToInt.h"
+#include "platform/base/TextToInt.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BuildVersion.h"
+#include "platform/base/BuildVersion.h"
 #include "platform/CommandLine.h"
 #include "platform/Settings.h"
 

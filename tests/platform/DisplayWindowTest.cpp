@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/DisplayWindow.h"
+#include "platform/display/DisplayWindow.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameHistogram.h"
+#include "platform/base/FrameHistogram.h"
 
 namespace {
 

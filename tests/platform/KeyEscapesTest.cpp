@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/KeyEscapes.h"
+#include "platform/keyboard/KeyEscapes.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/FrameHistogram.h"
-#include "platform/ResultFile.h"
+#include "platform/base/FrameHistogram.h"
+#include "platform/dos/ResultFile.h"
+#include "platform/dos/ResultFileBoard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/StatusLine.h"
+#include "platform/host/StatusLine.h"
 
 namespace {
 

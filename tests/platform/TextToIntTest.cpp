@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TextToInt.h"
+#include "platform/base/TextToInt.h"
 
 namespace {
 

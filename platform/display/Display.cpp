@@ -1,0 +1,263 @@
+#include "platform/display/Display.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "platform/pc/Adapter.h"
+#include "platform/pc/AdapterBoard.h"
+#include "platform/display/DisplayDriver.h"
+#include "platform/display/DisplayNull.h"
+#include "platform/display/DisplayPng.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/base/Printable.h"
+
+namespace Platform {
+
+namespace {
+
+static_assert(Display::Width == GraphicsWidth && Display::Height == GraphicsHeight);
+
+constexpr int64_t Second = 1000000000;
+constexpr int64_t RefreshInterval = Second / 70;
+constexpr timespec IdleSleep{0, 4000000};  // the display thread's nap when nothing is new
+// The display's thread yields to the program's when both want the same core:
+// the picture may then come late, but the frame loop keeps its pace.
+constexpr int DisplayNice = 10;
+
+// One picture handed from the program's thread to the display's: video memory
+// as shown, the DAC, and the polls counted since the graphics mode was set.
+struct Frame {
+  std::array<uint8_t, Display::PixelCount> Pixels;
+  std::array<DacColour, 256> Dac;
+  uint64_t Polls;
+  int64_t Time;
+  bool Restart;  // the first frame of a graphics mode
+};
+
+// Three frames: the program fills its own, then swaps it with the middle one;
+// the display swaps the middle one with its own when a fresh one is there.
+// Neither ever waits for the other.
+constexpr uint8_t Fresh = 4;
+
+struct HandOff {
+  std::array<Frame, 3> Frames;
+  std::atomic<uint8_t> Middle{1};
+  uint8_t Back = 0;   // the program's
+  uint8_t Front = 2;  // the display's
+};
+static_assert(std::atomic<uint8_t>::is_always_lock_free);
+
+// The display thread's side, set before it starts or through atomics.
+struct DisplayThread {
+  std::thread Thread;
+  std::atomic<int> Opened{0};  // 0 while opening, 1 open, -1 failed
+  std::string Why;
+  std::atomic<bool> Shown{false};
+  std::atomic<bool> Stop{false};
+};
+
+struct DisplayState {
+  bool PoweredOn = false;
+  const Display::Driver* Driver = &DisplayNull::Driver;
+  std::string Screenshot;
+  Display::Input Input;
+  bool Shown = false;  // a graphics mode is set and a window shows it
+  int64_t NextRefresh = 0;
+  uint64_t Polls = 0;
+};
+
+DisplayState display;
+HandOff* handOff = nullptr;  // made with the first window, kept for the process
+DisplayThread* thread = nullptr;
+
+// The coarse monotonic clock: read from the vDSO, no system call.
+int64_t Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<int64_t>(t.tv_sec) * Second + t.tv_nsec;
+}
+
+Display::Rgb Scaled(const DacColour& c) {
+  return Display::Rgb{Display::Scale6To8(c.Red), Display::Scale6To8(c.Green), Display::Scale6To8(c.Blue)};
+}
+
+Display::Picture PictureOf(const uint8_t* pixels, const DacColour* dac) {
+  Display::Picture picture{pixels, {}};
+  for (std::size_t i = 0; i < picture.Palette.size(); ++i) picture.Palette[i] = Scaled(dac[i]);
+  return picture;
+}
+
+void TakeScreenshot() {
+  if (display.Screenshot.empty()) return;
+  std::string why;
+  if (!DisplayPng::Write(display.Screenshot, PictureOf(VideoMemory(), DacEntries()), why)) {
+    std::fprintf(stderr, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"%s\": %s\n",
+                 Printable(display.Screenshot).c_str(), why.c_str());
+  }
+}
+
+// The program's thread: the picture into its frame, then the frame handed off.
+void Publish(int64_t now, bool restart) {
+  Frame& frame = handOff->Frames[handOff->Back];
+  std::memcpy(frame.Pixels.data(), VideoMemory(), frame.Pixels.size());
+  std::memcpy(frame.Dac.data(), DacEntries(), sizeof frame.Dac);
+  frame.Polls = display.Polls;
+  frame.Time = now;
+  frame.Restart = restart;
+  handOff->Back = handOff->Middle.exchange(static_cast<uint8_t>(handOff->Back | Fresh), std::memory_order_acq_rel) & 3;
+}
+
+// The display's thread: the fresh frame, or nullptr.
+const Frame* TakeFresh() {
+  if ((handOff->Middle.load(std::memory_order_relaxed) & Fresh) == 0) return nullptr;
+  handOff->Front = handOff->Middle.exchange(handOff->Front, std::memory_order_acq_rel) & 3;
+  return &handOff->Frames[handOff->Front];
+}
+
+// The display's thread: opens the driver, then refreshes from each fresh frame
+// and takes the window's events until told to stop; closes the driver. Every
+// call into the driver is made here.
+void DisplayMain(const Display::Driver* driver, Display::Input input) {
+  DisplayThread& self = *thread;
+  // Linux takes a thread's id for its own nice value; threads that the driver
+  // starts (a software renderer's) inherit it.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), DisplayNice);
+  std::string why;
+  if (!driver->Open(input, why)) {
+    self.Why = why;
+    self.Opened.store(-1);
+    self.Opened.notify_all();
+    return;
+  }
+  self.Opened.store(1);
+  self.Opened.notify_all();
+  bool visible = false;
+  uint64_t countPolls = 0;
+  int64_t countStart = 0;
+  while (!self.Stop.load()) {
+    driver->Poll();
+    const bool shown = self.Shown.load();
+    if (!shown && visible) {
+      driver->Hide();
+      visible = false;
+    }
+    const Frame* frame = TakeFresh();
+    if (frame != nullptr && shown) {
+      driver->Show(PictureOf(frame->Pixels.data(), frame->Dac.data()));
+      visible = true;
+      if (frame->Restart) {
+        countPolls = frame->Polls;
+        countStart = frame->Time;
+      } else if (frame->Time - countStart >= Second) {
+        const double perSecond =
+            static_cast<double>(frame->Polls - countPolls) * Second / static_cast<double>(frame->Time - countStart);
+        char title[64];
+        std::snprintf(title, sizeof title, "vbebench - %.1f frames per second", perSecond);
+        driver->Title(title);
+        countPolls = frame->Polls;
+        countStart = frame->Time;
+      }
+    }
+    if (frame == nullptr) nanosleep(&IdleSleep, nullptr);
+  }
+  driver->Close();
+}
+
+// Starts the display's thread on the driver and waits until it has opened.
+bool StartThread(const Display::Driver* driver, std::string& why) {
+  if (handOff == nullptr) handOff = new HandOff;
+  thread = new DisplayThread;
+  // The display's thread takes no signals: the program's thread handles them.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  try {
+    thread->Thread = std::thread(DisplayMain, driver, display.Input);
+  } catch (const std::system_error& error) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    why = error.what();
+    delete thread;
+    thread = nullptr;
+    return false;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  thread->Opened.wait(0);
+  if (thread->Opened.load() > 0) return true;
+  thread->Thread.join();
+  why = thread->Why;
+  delete thread;
+  thread = nullptr;
+  return false;
+}
+
+void StopThread() {
+  if (thread == nullptr) return;
+  thread->Stop.store(true);
+  thread->Thread.join();
+  delete thread;
+  thread = nullptr;
+}
+
+}  // namespace
+
+bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
+  DisplayShutdown();
+  display = DisplayState{};
+  display.PoweredOn = true;
+  display.Screenshot = config.Screenshot;
+  display.Input = Display::Input{config.Key, config.Break};
+  if (config.Kind == DisplayKind::None) return true;
+  if (StartThread(&DisplayWindow::Driver, why)) {
+    display.Driver = &DisplayWindow::Driver;
+    return true;
+  }
+  return config.Kind == DisplayKind::Auto;
+}
+
+void DisplayShutdown() {
+  if (!display.PoweredOn) return;
+  display.PoweredOn = false;
+  if (DisplayMode() == GraphicsMode) TakeScreenshot();
+  StopThread();
+  display.Driver = &DisplayNull::Driver;
+  display.Shown = false;
+}
+
+void DisplayModeSet(uint16_t oldMode, uint16_t newMode) {
+  if (oldMode == GraphicsMode && newMode != GraphicsMode) {
+    TakeScreenshot();
+    display.Shown = false;
+    if (thread != nullptr) thread->Shown.store(false);
+  } else if (newMode == GraphicsMode && oldMode != GraphicsMode && thread != nullptr) {
+    display.Shown = true;
+    display.Polls = 0;
+    const int64_t now = Now();
+    display.NextRefresh = now + RefreshInterval;
+    thread->Shown.store(true);
+    Publish(now, true);
+  }
+}
+
+void DisplayPoll() {
+  if (!display.Shown) return;
+  ++display.Polls;
+  const int64_t now = Now();
+  if (now < display.NextRefresh) return;
+  display.NextRefresh = now + RefreshInterval;
+  Publish(now, false);
+}
+
+bool DisplayWindowShown() { return display.Shown; }
+
+bool DisplayHasWindow() { return thread != nullptr; }
+
+}  // namespace Platform

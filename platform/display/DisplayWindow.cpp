@@ -1,0 +1,189 @@
+#include "platform/display/DisplayWindow.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/keyboard/PcKeys.h"
+
+namespace Platform::DisplayWindow {
+
+namespace {
+
+Display::Input input;
+bool videoUp = false;
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+std::vector<uint32_t> pixels(static_cast<std::size_t>(Display::Width) * Display::Height);
+
+void Close() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  if (videoUp) SDL_Quit();
+  videoUp = false;
+  // SDL keeps its error text per thread; the display's thread ends after this.
+  SDL_TLSCleanup();
+}
+
+// A host environment variable, or nullptr when it is unset or empty.
+const char* Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != 0 ? value : nullptr;
+}
+
+// Why no window opens, in the user's terms: which display was asked for.
+bool NoDisplay(std::string& why) {
+  const char* x = Variable("DISPLAY");
+  const char* wayland = Variable("WAYLAND_DISPLAY");
+  if (x == nullptr && wayland == nullptr) {
+    why = "DISPLAY and WAYLAND_DISPLAY are unset";
+  } else {
+    why = "the display \"";
+    why += x != nullptr ? x : wayland;
+    why += x != nullptr ? "\" named by DISPLAY cannot be opened" : "\" named by WAYLAND_DISPLAY cannot be opened";
+    why += " (SDL: ";
+    why += SDL_GetError();
+    why += ")";
+  }
+  Close();
+  return false;
+}
+
+// A window was made but cannot be drawn into.
+bool Failed(std::string& why) {
+  why = "the window cannot be drawn (SDL: ";
+  why += SDL_GetError();
+  why += ")";
+  Close();
+  return false;
+}
+
+// The window is made at once, hidden, so that a display that cannot show one
+// is known at power-on.
+bool Open(const Display::Input& handOn, std::string& why) {
+  input = handOn;
+  // The break (SIGINT) and SIGTERM belong to the keyboard, not to SDL.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Only drivers that put a window in front of a person, and only those whose
+  // display is announced (a Wayland probe without one writes to stderr); SDL
+  // would otherwise fall back to its offscreen driver. SDL_VIDEODRIVER still
+  // chooses any.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::string drivers;
+    if (std::getenv("DISPLAY") != nullptr) drivers += "x11,";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += "wayland,";
+    drivers += "KMSDRM";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(why);
+  videoUp = true;
+  window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,
+                            Display::Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) return NoDisplay(why);
+  renderer = SDL_CreateRenderer(window, -1, 0);  // no SDL_RENDERER_PRESENTVSYNC: never wait for the beam
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) return Failed(why);
+  // The logical size scales the picture to fit and keeps its aspect.
+  if (SDL_RenderSetLogicalSize(renderer, Display::Width, Display::Height) != 0) return Failed(why);
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Display::Width,
+                              Display::Height);
+  if (texture == nullptr) return Failed(why);
+  return true;
+}
+
+void Show(const Display::Picture& picture) {
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) SDL_ShowWindow(window);
+  std::array<uint32_t, 256> argb{};
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const Display::Rgb& c = picture.Palette[i];
+    argb[i] = 0xFF000000u | (static_cast<uint32_t>(c.R) << 16) | (static_cast<uint32_t>(c.G) << 8) | c.B;
+  }
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = argb[picture.Pixels[i]];
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), Display::Width * 4);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
+
+// The PC scan code of a key that has no character code, or 0.
+uint8_t ExtendedScanCode(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F12) return PcKeys::Function(static_cast<int>(key - SDLK_F1) + 1);
+  switch (key) {
+    case SDLK_HOME: return PcKeys::Home;
+    case SDLK_UP: return PcKeys::Up;
+    case SDLK_PAGEUP: return PcKeys::PageUp;
+    case SDLK_LEFT: return PcKeys::Left;
+    case SDLK_RIGHT: return PcKeys::Right;
+    case SDLK_END: return PcKeys::End;
+    case SDLK_DOWN: return PcKeys::Down;
+    case SDLK_PAGEDOWN: return PcKeys::PageDown;
+    case SDLK_INSERT: return PcKeys::Insert;
+    case SDLK_DELETE: return PcKeys::Delete;
+    default: return 0;
+  }
+}
+
+void PushKey(uint8_t code) {
+  if (input.Key != nullptr) input.Key(code);
+}
+
+// Keys that the text input does not deliver: control keys, Ctrl+letter, and
+// keys without a character code (0, then the scan code).
+void KeyDown(const SDL_KeyboardEvent& event) {
+  const SDL_Keycode key = event.keysym.sym;
+  const bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0;
+  if (key == SDLK_PAUSE && ctrl) {
+    if (input.Break != nullptr) input.Break();
+  } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+    PushKey(13);
+  } else if (key == SDLK_ESCAPE) {
+    PushKey(27);
+  } else if (key == SDLK_BACKSPACE) {
+    PushKey(8);
+  } else if (key == SDLK_TAB) {
+    PushKey(9);
+  } else if (ctrl && key >= SDLK_a && key <= SDLK_z) {
+    PushKey(static_cast<uint8_t>(key - SDLK_a + 1));
+  } else if (const uint8_t scan = ExtendedScanCode(key); scan != 0) {
+    PushKey(0);
+    PushKey(scan);
+  }
+}
+
+void Poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_KEYDOWN) {
+      KeyDown(event.key);
+    } else if (event.type == SDL_TEXTINPUT) {
+      for (const char* c = event.text.text; *c != 0; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x80) PushKey(static_cast<uint8_t>(*c));
+      }
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+      PushKey(27);
+    }
+  }
+}
+
+void Title(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
+
+void Hide() {
+  SDL_HideWindow(window);
+  SDL_PumpEvents();
+}
+
+}  // namespace
+
+const Display::Driver Driver{Open, Show, Poll, Title, Hide, Close};
+
+}  // namespace Platform::DisplayWindow

@@ -1,0 +1,18 @@
+// The board's side of Runtime.h: its power-on, shut-down and hooks, for the
+// machine's wiring. Nothing above platform/ includes it.
+#pragma once
+#include <cstdint>
+
+#include "platform/dos/Runtime.h"
+
+namespace Platform {
+
+// The machine's shut-down order, run by Halt before the process ends, with
+// the exit code (0: a normal end).
+using RuntimeShutdown = void (*)(int code);
+
+// Power-on: a heap of heapSize bytes with no block held. Under test, the
+// program's end is a ProgramEnd exception instead of the process's exit.
+void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown);
+
+}  // namespace Platform

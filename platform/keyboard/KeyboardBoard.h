@@ -1,0 +1,28 @@
+// The board's side of Keyboard.h: its power-on, shut-down and hooks, for the
+// machine's wiring. Nothing above platform/ includes it.
+#pragma once
+
+#include "platform/keyboard/Keyboard.h"
+
+namespace Platform {
+
+struct KeyboardHooks {
+  // Each poll, before anything else: the display's refresh (at most about 70
+  // times a second) and anything else that runs once a frame.
+  void (*Poll)() = nullptr;
+  // Makes a pending break take effect; does not return.
+  void (*Break)() = nullptr;
+};
+
+// Power-on. The sources are set up by their own power-ons (KeyScriptPowerOn,
+// InputReaderPowerOn, KeyBufferPowerOn).
+void KeyboardPowerOn(const KeyboardHooks& hooks);
+
+// While a window is shown, the end of standard input is not a key: the
+// person at the window ends the run there.
+void KeyboardWindowShown(bool shown);
+
+// Empties the buffer of every source's keys (for a break).
+void KeyboardEmpty();
+
+}  // namespace Platform

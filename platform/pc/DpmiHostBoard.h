@@ -1,0 +1,20 @@
+// The board's side of DpmiHost.h: its power-on, shut-down and hooks, for the
+// machine's wiring. Nothing above platform/ includes it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/pc/DpmiHost.h"
+
+namespace Platform {
+
+// A call that the host refuses: requested AX, and the error code it answers.
+struct DpmiRefusal {
+  uint16_t Ax = 0;
+  uint16_t Code = 0;
+};
+
+// Power-on with the calls to refuse.
+void DpmiHostPowerOn(std::vector<DpmiRefusal> refusals);
+
+}  // namespace Platform

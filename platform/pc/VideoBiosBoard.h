@@ -1,0 +1,23 @@
+// The board's side of VideoBios.h: its power-on, shut-down and hooks, for the
+// machine's wiring. Nothing above platform/ includes it.
+#pragma once
+#include <cstdint>
+
+#include "platform/pc/VideoBios.h"
+
+namespace Platform {
+
+// The registers of a real-mode int 10h call, as the DPMI host hands them over
+// and takes them back.
+struct BiosRegisters {
+  uint16_t AX, BX, CX, DX, ES, DI;
+};
+
+// Power-on: with or without the VBE, and the window granularity (KB) that the
+// VBE reports and positions the window by.
+void VideoBiosPowerOn(bool vbePresent, uint16_t granularityKb);
+
+// One int 10h call in real mode.
+void VideoBiosInt10(BiosRegisters& regs);
+
+}  // namespace Platform

@@ -1,0 +1,5 @@
+// A module above platform/ that reaches into the board: the include check
+// must refuse it. Never compiled.
+#pragma once
+#include "platform/Platform.h"
+#include "platform/keyboard/KeyboardBoard.h"
