@@ -280,6 +280,11 @@ int main(int argc, char** argv) {
   if (!options.Svg.empty()) {
     gnuplot = FindGnuplot();
     if (gnuplot.empty()) Fail(NoGnuplot, "--svg: gnuplot is not installed; the table works without --svg");
+    // The chart's place is judged before anything is read or printed.
+    Temporary probe;
+    if (!WriteTemporary(probe, options.Svg, "")) {
+      Fail(CannotCreate, "cannot write \"" + Shown(options.Svg) + "\": " + std::strerror(errno));
+    }
   }
 
   std::vector<RunReport::Record> records;

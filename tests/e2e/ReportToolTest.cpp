@@ -115,6 +115,11 @@ TEST(ReportTool, ChartsWhereGnuplotIs) {
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, "");
   EXPECT_NE(E2e::ReadFile(dir.Path() / "run.svg").find("<svg"), std::string::npos);
+  // A chart that cannot be written is refused before the table.
+  Report({"--svg", "none/out.svg", "runs.jsonl"}, dir.Path(), run);
+  EXPECT_EQ(run.ExitCode, 73);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "vbebench-report: cannot write \"none/out.svg\": No such file or directory\n");
 }
 
 TEST(ReportTool, QuantilesInterpolate) {
