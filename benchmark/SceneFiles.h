@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene's nine files, as the program opens them: DOS names relative to
 // the current directory. The scene tool, the benchmarks and the build (which
 // reads the names out of this file) all take them from here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <string>
 
 #include "benchmark/Benchmark.h"
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
   Platform::Boot(argc, argv, [](const Platform::Settings& settings) {
     return Benchmark::TakeRowTransferSetting(settings.RowTransfer);
   });
+  Benchmark::HintWhenNoScene();
   Benchmark::Run();
 }

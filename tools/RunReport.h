@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report over many runs: result records (JSON Lines, as VBEBENCH_RESULT
 // appends them, of any version so far) read back, grouped and summed up.
 #pragma once

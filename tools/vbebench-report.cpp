@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vbebench-report [--by KEY[,KEY...]] [--json] [--svg OUT] FILE...: reads
 // result files (JSON Lines, as VBEBENCH_RESULT appends them) and prints one
 // row per group of runs: the runs, the median, lowest and highest frames per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's frame-time probe: its cost at each keyboard poll (a read of
 // the monotonic clock and a histogram count), alone and with the samples
 // log's intervals, and that cost as a share of a whole frame.

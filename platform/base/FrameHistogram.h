@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A histogram of frame times in nanoseconds, fixed in size whatever the
 // number of samples: log buckets (one a power of two) split into 128 linear
 // sub-buckets, as in an HDR histogram. Times below 256 ns are exact; above,

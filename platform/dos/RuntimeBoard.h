@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's side of Runtime.h: its power-on, shut-down and hooks, for the
 // machine's wiring. Nothing above platform/ includes it.
 #pragma once
@@ -11,8 +12,13 @@ namespace Platform {
 // the exit code (0: a normal end).
 using RuntimeShutdown = void (*)(int code);
 
+// Called once a fault report is on the console, before the program ends with
+// its code: what the machine adds on standard error (a hint).
+using RuntimeFaultReported = void (*)(uint16_t code);
+
 // Power-on: a heap of heapSize bytes with no block held. Under test, the
 // program's end is a ProgramEnd exception instead of the process's exit.
-void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown);
+void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown,
+                    RuntimeFaultReported reported = nullptr);
 
 }  // namespace Platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/SamplesLog.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The samples log (VBEBENCH_SAMPLES): a CSV of the run in intervals of
 // 100 ms, one line each, with the frames that ended in the interval and
 // their own frame times. The lines are kept in a buffer of fixed size and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/FrameProbe.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the machine: the frame-time probe. The frame loop polls the keyboard
 // once a frame; at each poll the probe reads the monotonic clock (from the
 // vDSO, no system call) and counts the time since the previous poll in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's frame times: the record's keys and the samples log, as a
 // script would read them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vbebench-report over result files, as a user runs it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/RunProgram.h"
 
 #include <fcntl.h>
@@ -42,8 +43,9 @@ RunResult RunWith(const std::string& program, const std::vector<std::string>& ar
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     // env's entries take the place of the test's own of the same name.
-    if (entry.rfind("VBEBENCH_", 0) == 0 || env.count(entry.substr(0, entry.find('='))) != 0) continue;
-    envStrings.push_back(entry);
+    if (entry.rfind("VBEBENCH_", 0) != 0 && env.count(entry.substr(0, entry.find('='))) == 0) {
+      envStrings.push_back(entry);
+    }
   }
   for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
   std::vector<char*> envp;

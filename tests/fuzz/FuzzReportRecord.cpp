@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a result file, one line a record: each line is either read as
 // a record or refused with a reason; the records' groups count every record
 // once, keep each median between its lowest and highest run, and come out as
