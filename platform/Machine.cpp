@@ -22,7 +22,6 @@
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
 #include "platform/display/Display.h"
-#include "platform/display/DisplayPng.h"
 #include "platform/dos/DosFiles.h"
 #include "platform/dos/DosFilesBoard.h"
 #include "platform/pc/DpmiHost.h"
@@ -42,6 +41,7 @@
 #include "platform/dos/SamplesLog.h"
 #include "platform/dos/Runtime.h"
 #include "platform/dos/RuntimeBoard.h"
+#include "platform/host/OutputFile.h"
 #include "platform/host/Signals.h"
 #include "platform/host/StatusLine.h"
 #include "platform/host/Terminal.h"
@@ -68,18 +68,15 @@ struct MachineState {
 
 MachineState machine;
 
-// The shut-down order, on every way out: the samples log (written whole at
-// a normal end, else as far as it goes), the screenshot when a graphics mode
-// is still set and the display, the trace, the status line and the terminal.
-void Shutdown(int code) {
+// The shut-down order, on every way out: the samples log's last lines, the
+// screenshot when a graphics mode is still set and the display, the trace,
+// the status line and the terminal.
+void Shutdown() {
   if (!machine.Powered) return;
   for (;;) {
     switch (machine.ShutdownStep++) {
       case 0:
-        if (code == 0) {
-          FrameProbeFinish();
-          SamplesFinish();
-        }
+        FrameProbeFinish();
         SamplesShutdown();
         break;
       case 1: DisplayShutdown(); break;
@@ -157,7 +154,11 @@ void Continuing() { TerminalResume(); }
   if (!machine.Test) std::signal(SIGPIPE, SIG_IGN);
   std::fprintf(stderr, "%s\n", line.c_str());
   if (machine.Test) throw ProgramEnd{Refused};
-  std::exit(Refused);
+  // Ended as Halt ends it: no library's clean-up runs, so none can wait on a
+  // window's connection that went away while it was being opened.
+  Shutdown();
+  std::fflush(nullptr);
+  std::_Exit(Refused);
 }
 
 // Each of descriptors 0, 1 and 2 that is closed gets /dev/null, before the
@@ -177,9 +178,10 @@ void OpenClosedStandardDescriptors() {
 // The devices in order. Under test, nothing of the host is touched but the
 // trace file when one is set.
 void PowerOn(const Settings& settings, bool test, std::string& refusal) {
-  Shutdown(-1);
+  Shutdown();
   machine = MachineState{true, test, 0};
   RuntimePowerOn(settings.HeapSize, test, Shutdown, FaultReported);
+  OutputForgetFailures();
 
   DisplayConfig display;
   display.Kind = test ? DisplayKind::None : settings.Display;
@@ -191,18 +193,15 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     refusal = "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + why;
     return;
   }
-  if (!TracePowerOn(settings.Trace, test, why)) {
-    refusal = "vbebench: VBEBENCH_TRACE: cannot open \"" + Printable(settings.Trace) + "\": " + why;
+  // The output files are judged without being changed: a refusal leaves
+  // them as they were.
+  if (!TracePowerOn(settings.Trace, test, why) ||
+      !ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
+    refusal = why;
     return;
   }
-  if (!ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
-    refusal = "vbebench: VBEBENCH_RESULT: cannot open \"" + Printable(settings.Result) + "\" for appending: " + why;
-    return;
-  }
-  if (!SamplesPowerOn(settings.Samples, why)) {
-    refusal = "vbebench: VBEBENCH_SAMPLES: cannot open \"" + Printable(settings.Samples) + "\" for writing: " + why;
-    return;
-  }
+  refusal = SamplesPowerOn(settings.Samples);
+  if (!refusal.empty()) return;
   FrameProbePowerOn(FrameProbeConfig{.Origin = [] { return ClockReadingMarks().FirstMonotonicNs; },
                                      .IntervalDone = SamplesKept() ? SamplesInterval : nullptr});
   ConsolePowerOn(test, BeforeConsoleWrite);
@@ -220,7 +219,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   InputReaderPowerOn(readInput ? 0 : -1, terminal);
   KeyboardPowerOn(KeyboardHooks{EachKeyboardPoll, BreakTakesEffect});
   if (!test) {
-    SignalsInstall(SignalHooks{KeyBufferRequestBreak, EndingBySignal, Stopping, Continuing});
+    SignalsInstall(SignalHooks{KeyBufferRequestBreak, EndingBySignal, Stopping, Continuing, StatusLineResized});
     if (terminal) TerminalMakeRaw(0);
   }
 
@@ -243,9 +242,9 @@ void Boot(int argc, const char* const* argv, SettingsCheck check) {
   }
   Settings settings;
   std::string refusal = ParseSettings(environment, settings);
-  std::string why;
-  if (refusal.empty() && !settings.Screenshot.empty() && !DisplayPng::CanWriteTo(settings.Screenshot, why)) {
-    refusal = "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + Printable(settings.Screenshot) + "\": " + why;
+  if (refusal.empty() && !settings.Screenshot.empty()) {
+    OutputFile screenshot;
+    refusal = OutputOpen(screenshot, "VBEBENCH_SCREENSHOT", settings.Screenshot, OutputUse::Replace);
   }
   if (refusal.empty() && check != nullptr) refusal = check(settings);
   if (!refusal.empty()) Refuse(refusal);
@@ -253,7 +252,7 @@ void Boot(int argc, const char* const* argv, SettingsCheck check) {
   std::atexit([] {
     ConsoleFlush();
     std::fflush(stdout);
-    Shutdown(0);
+    Shutdown();
   });
   std::string refused;
   PowerOn(settings, false, refused);

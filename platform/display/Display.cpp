@@ -19,7 +19,7 @@
 #include "platform/display/DisplayNull.h"
 #include "platform/display/DisplayPng.h"
 #include "platform/display/DisplayWindow.h"
-#include "platform/base/Printable.h"
+#include "platform/host/OutputFile.h"
 
 namespace Platform {
 
@@ -64,12 +64,18 @@ struct DisplayThread {
   std::string Why;
   std::atomic<bool> Shown{false};
   std::atomic<bool> Stop{false};
+  // 0 while the thread runs; Ended once it closed the driver; Lost when the
+  // driver's display went away and the thread stays in the driver for good.
+  std::atomic<int> Finish{0};
 };
+
+constexpr int Ended = 1;
+constexpr int Lost = 2;
 
 struct DisplayState {
   bool PoweredOn = false;
   const Display::Driver* Driver = &DisplayNull::Driver;
-  std::string Screenshot;
+  OutputFile Screenshot;  // its path judged at boot; no path: no screenshot
   Display::Input Input;
   bool Shown = false;  // a graphics mode is set and a window shows it
   int64_t NextRefresh = 0;
@@ -79,6 +85,31 @@ struct DisplayState {
 DisplayState display;
 HandOff* handOff = nullptr;  // made with the first window, kept for the process
 DisplayThread* thread = nullptr;
+DisplayThread* lostThread = nullptr;  // a thread that stays in a dead driver, kept for the process
+
+// The display's thread: the window's display went away. The program sees it as
+// the window's closing (Escape); the thread stays in the driver.
+void WindowLost() {
+  DisplayThread& self = *thread;  // read before the program's thread may let go of it
+  if (self.Opened.load() == 0) {
+    // Lost while the window was being opened: that window cannot be opened.
+    self.Why = "its display went away while the window was being opened";
+    self.Finish.store(Lost);
+    self.Opened.store(-1);
+    self.Opened.notify_all();
+    return;
+  }
+  if (display.Input.Key != nullptr) display.Input.Key(27);
+  self.Finish.store(Lost);
+  self.Finish.notify_all();
+}
+
+// A thread that stays in a dead driver: neither joined nor freed.
+void LetGo() {
+  thread->Thread.detach();
+  lostThread = thread;
+  thread = nullptr;
+}
 
 // The coarse monotonic clock: read from the vDSO, no system call.
 int64_t Now() {
@@ -97,13 +128,17 @@ Display::Picture PictureOf(const uint8_t* pixels, const DacColour* dac) {
   return picture;
 }
 
+// A screenshot that cannot be written leaves the earlier picture as it was,
+// is told in one line, and the run goes on to its report (exit code 74).
 void TakeScreenshot() {
-  if (display.Screenshot.empty()) return;
-  std::string why;
-  if (!DisplayPng::Write(display.Screenshot, PictureOf(VideoMemory(), DacEntries()), why)) {
-    std::fprintf(stderr, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"%s\": %s\n",
-                 Printable(display.Screenshot).c_str(), why.c_str());
+  if (display.Screenshot.Path.empty()) return;
+  std::string png, why;
+  if (DisplayPng::Encode(PictureOf(VideoMemory(), DacEntries()), png, why)) {
+    const int error = OutputReplace(display.Screenshot, png);
+    if (error == 0) return;
+    why = std::strerror(error);
   }
+  OutputReportFailure(display.Screenshot, why);
 }
 
 // The program's thread: the picture into its frame, then the frame handed off.
@@ -171,6 +206,8 @@ void DisplayMain(const Display::Driver* driver, Display::Input input) {
     if (frame == nullptr) nanosleep(&IdleSleep, nullptr);
   }
   driver->Close();
+  self.Finish.store(Ended);
+  self.Finish.notify_all();
 }
 
 // Starts the display's thread on the driver and waits until it has opened.
@@ -193,8 +230,12 @@ bool StartThread(const Display::Driver* driver, std::string& why) {
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   thread->Opened.wait(0);
   if (thread->Opened.load() > 0) return true;
-  thread->Thread.join();
   why = thread->Why;
+  if (thread->Finish.load() == Lost) {
+    LetGo();
+    return false;
+  }
+  thread->Thread.join();
   delete thread;
   thread = nullptr;
   return false;
@@ -202,7 +243,15 @@ bool StartThread(const Display::Driver* driver, std::string& why) {
 
 void StopThread() {
   if (thread == nullptr) return;
+  // A library that ends the process from the display's own thread (exit()
+  // there runs the shut-down) must not have it wait for itself.
+  if (std::this_thread::get_id() == thread->Thread.get_id()) return;
   thread->Stop.store(true);
+  thread->Finish.wait(0);
+  if (thread->Finish.load() == Lost) {
+    LetGo();
+    return;
+  }
   thread->Thread.join();
   delete thread;
   thread = nullptr;
@@ -214,8 +263,11 @@ bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
   DisplayShutdown();
   display = DisplayState{};
   display.PoweredOn = true;
-  display.Screenshot = config.Screenshot;
-  display.Input = Display::Input{config.Key, config.Break};
+  display.Screenshot = OutputFile{};
+  display.Screenshot.Setting = "VBEBENCH_SCREENSHOT";
+  display.Screenshot.Path = config.Screenshot;
+  display.Screenshot.Use = OutputUse::Replace;
+  display.Input = Display::Input{config.Key, config.Break, WindowLost};
   if (config.Kind == DisplayKind::None) return true;
   if (StartThread(&DisplayWindow::Driver, why)) {
     display.Driver = &DisplayWindow::Driver;

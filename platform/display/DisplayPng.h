@@ -7,11 +7,8 @@
 
 namespace Platform::DisplayPng {
 
-// Writes the picture to path; false, with the reason, when it cannot.
-bool Write(const std::string& path, const Display::Picture& picture, std::string& why);
-
-// Whether a screenshot can be written to path later: its directory exists and
-// can be written. False, with the reason, when not.
-bool CanWriteTo(const std::string& path, std::string& why);
+// The picture as a PNG file's bytes, in png; false, with libpng's reason,
+// when it cannot be made.
+bool Encode(const Display::Picture& picture, std::string& png, std::string& why);
 
 }  // namespace Platform::DisplayPng

@@ -3,8 +3,8 @@
 // with write() when it fills, at each line break when standard output is a
 // terminal, before the program waits for a key and on every way out (a
 // signal's included: the buffer is sent from the handler, which stdio's could
-// not be). A write that fails (a closed pipe) is dropped, as the program
-// tests none.
+// not be). A write that fails (a full disk, a closed pipe) is dropped, as the
+// program tests none, and remembered: the program's end tells it.
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
 
@@ -36,13 +36,23 @@ char buffer[BufferSize];
 std::atomic<std::size_t> filled{0};
 std::atomic<std::size_t> sent{0};
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
+std::atomic<int> failure{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void Failed(int error) {
+  int none = 0;
+  failure.compare_exchange_strong(none, error);
+}
 
 // Async-signal-safe.
 void Send(const char* text, std::size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(Output, text, length);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) {
+      Failed(n < 0 ? errno : EIO);
+      return;
+    }
     text += n;
     length -= static_cast<std::size_t>(n);
   }
@@ -54,7 +64,10 @@ void SendBuffered() {
   while (from < end) {
     const ssize_t n = ::write(Output, buffer + from, end - from);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      Failed(n < 0 ? errno : EIO);
+      break;
+    }
     from += static_cast<std::size_t>(n);
     sent.store(from);
   }
@@ -72,6 +85,7 @@ void ConsolePowerOn(bool capture, ConsoleWriteHook beforeWrite) {
   console = ConsoleState{capture, !capture && isatty(Output) != 0, beforeWrite, {}};
   filled.store(0);
   sent.store(0);
+  failure.store(0);
 }
 
 void ConsoleOut(std::string_view text) {
@@ -114,6 +128,8 @@ void ConsoleWriteLine(std::string_view text) {
 }
 
 void ConsoleWriteNumber(int64_t value) { ConsoleWrite(std::to_string(value)); }
+
+int ConsoleFailure() { return failure.load(); }
 
 std::string ConsoleTakeCaptured() {
   std::string text;

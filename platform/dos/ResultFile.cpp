@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The result file. It is opened for appending at power-on, so that a path that
+// The result file. Its path is judged at power-on, so that a path that
 // cannot take the line is refused before the run rather than after it; the
-// line goes out in one write() at a normal end, and nothing on any other way
-// out.
+// line goes out whole or not at all at a normal end, and nothing on any other
+// way out.
 #include "platform/dos/ResultFile.h"
 #include "platform/dos/ResultFileBoard.h"
 
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -26,24 +24,21 @@
 #include "platform/pc/FrameProbe.h"
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
-#include "platform/base/Printable.h"
+#include "platform/host/OutputFile.h"
 #include "platform/dos/Runtime.h"
+#include "platform/dos/RuntimeBoard.h"
 
 namespace Platform {
 
 namespace {
 
-constexpr int WriteFailed = 74;  // EX_IOERR
-
-int fd = -1;
-
 struct ResultState {
-  std::string Path;
   bool Window = false;
   uint16_t GranularityKb = 0;
 };
 
 ResultState result;
+OutputFile file;
 
 using Json = nlohmann::ordered_json;
 
@@ -191,41 +186,24 @@ void TakeFrameTimes(MachineFacts& facts, const FrameHistogram& times) {
 
 bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why) {
   ResultShutdown();
-  result = ResultState{path, window, granularityKb};
+  result = ResultState{window, granularityKb};
+  file = OutputFile{};
   if (path.empty()) return true;
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  return true;
+  why = OutputOpen(file, "VBEBENCH_RESULT", path, OutputUse::Append);
+  return why.empty();
 }
 
-void ResultShutdown() {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
+void ResultShutdown() { OutputClose(file); }
 
 void ResultAppend(const RunFigures& figures) {
-  if (fd < 0) return;
-  const std::string text = ResultLine(figures, Facts()) + "\n";
-  std::size_t done = 0;
-  int error = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  fd = -1;
+  if (file.Path.empty()) return;
+  const int error = OutputRecord(file, ResultLine(figures, Facts()) + "\n");
+  const std::string failure = error != 0 ? OutputFailureLine(file, std::strerror(error)) : "";
+  OutputClose(file);
+  file = OutputFile{};
   if (error != 0) {
     ConsoleFlush();
-    std::fprintf(stderr, "vbebench: VBEBENCH_RESULT: cannot write \"%s\": %s\n",
-                 Printable(result.Path).c_str(), std::strerror(error));
+    std::fprintf(stderr, "%s\n", failure.c_str());
     Halt(WriteFailed);
   }
 }

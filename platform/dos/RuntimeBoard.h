@@ -8,9 +8,12 @@
 
 namespace Platform {
 
-// The machine's shut-down order, run by Halt before the process ends, with
-// the exit code (0: a normal end).
-using RuntimeShutdown = void (*)(int code);
+// The exit code of a normal end whose output could not all be written
+// (EX_IOERR).
+constexpr int WriteFailed = 74;
+
+// The machine's shut-down order, run by Halt before the process ends.
+using RuntimeShutdown = void (*)();
 
 // Called once a fault report is on the console, before the program ends with
 // its code: what the machine adds on standard error (a hint).

@@ -1,57 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dos/SamplesLog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos/Console.h"
-#include "platform/dos/ConsoleBoard.h"
-#include "platform/base/Printable.h"
-#include "platform/dos/Runtime.h"
+#include "platform/host/OutputFile.h"
 
 namespace Platform {
 
 namespace {
 
-constexpr int WriteFailed = 74;            // EX_IOERR
 constexpr std::size_t BufferBytes = 65536;  // about 20 minutes of lines
 
 struct SamplesState {
-  std::string Path;
-  int Fd = -1;
+  bool On = false;
+  bool Pending = false;  // the buffer holds a line not written yet
   std::string Buffer;
 };
 
 SamplesState samples;
+OutputFile file;
 
-// Writes the whole buffer; the errno of the failure, 0 when it went.
-int WriteBuffer() {
-  std::size_t done = 0;
-  int error = 0;
-  while (done < samples.Buffer.size()) {
-    const ssize_t n = ::write(samples.Fd, samples.Buffer.data() + done, samples.Buffer.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+// Writes the buffer as one record; a failure ends the log.
+void WriteBuffer() {
+  if (!samples.On || !samples.Pending) return;
+  const int error = OutputRecord(file, samples.Buffer);
   samples.Buffer.clear();
-  return error;
-}
-
-[[noreturn]] void WriteFailure(int error) {
-  if (samples.Fd >= 0) ::close(samples.Fd);
-  samples.Fd = -1;
-  ConsoleFlush();
-  std::fprintf(stderr, "vbebench: VBEBENCH_SAMPLES: cannot write \"%s\": %s\n", Printable(samples.Path).c_str(),
-               std::strerror(error));
-  Halt(WriteFailed);
+  samples.Pending = false;
+  if (error != 0) {
+    samples.On = false;
+    OutputReportFailure(file, std::strerror(error));
+  }
 }
 
 void Us(std::string& line, uint64_t ns) {
@@ -76,49 +55,32 @@ std::string SamplesLine(const FrameInterval& interval) {
   return line;
 }
 
-bool SamplesPowerOn(const std::string& path, std::string& why) {
+std::string SamplesPowerOn(const std::string& path) {
   SamplesShutdown();
-  samples = SamplesState{path, -1, {}};
-  if (path.empty()) return true;
-  // Not waiting for a reader: a FIFO that nobody reads is refused now rather
-  // than hanging the run.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  samples.Fd = fd;
+  samples = SamplesState{};
+  if (path.empty()) return {};
+  std::string refusal = OutputOpen(file, "VBEBENCH_SAMPLES", path, OutputUse::StartEmpty);
+  if (!refusal.empty()) return refusal;
+  samples.On = true;
   samples.Buffer = std::string(SamplesHeader) + "\n";
   samples.Buffer.reserve(BufferBytes + 128);
-  return true;
+  return {};
 }
 
-bool SamplesKept() { return samples.Fd >= 0; }
+bool SamplesKept() { return samples.On; }
 
 void SamplesInterval(const FrameInterval& interval) {
-  if (samples.Fd < 0) return;
+  if (!samples.On) return;
   samples.Buffer += SamplesLine(interval);
   samples.Buffer += '\n';
-  if (samples.Buffer.size() < BufferBytes) return;
-  const int error = WriteBuffer();
-  if (error != 0) WriteFailure(error);
-}
-
-void SamplesFinish() {
-  if (samples.Fd < 0) return;
-  int error = WriteBuffer();
-  if (::close(samples.Fd) != 0 && error == 0) error = errno;
-  samples.Fd = -1;
-  if (error != 0) WriteFailure(error);
+  samples.Pending = true;
+  if (samples.Buffer.size() >= BufferBytes) WriteBuffer();
 }
 
 void SamplesShutdown() {
-  if (samples.Fd < 0) return;
   WriteBuffer();
-  ::close(samples.Fd);
-  samples.Fd = -1;
+  samples.On = false;
+  OutputClose(file);
 }
 
 }  // namespace Platform

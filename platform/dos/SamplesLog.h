@@ -22,23 +22,21 @@ std::string SamplesLine(const FrameInterval& interval);
 
 // --- the machine's side ---
 
-// Power-on: starts the file of path empty, with the header (empty path: no
-// log); false, with the reason, when it cannot be opened for writing (a
-// directory, a FIFO that nobody reads, a missing directory).
-bool SamplesPowerOn(const std::string& path, std::string& why);
+// Power-on: judges path (empty: no log) as an output file that starts empty
+// at its first lines; an empty text when it can take the log, else the
+// refusal's line. Nothing is written before the first interval's line.
+std::string SamplesPowerOn(const std::string& path);
 
 // Whether a log is kept.
 bool SamplesKept();
 
-// Takes an interval's line; writes the buffer when it is full. A write that
-// fails: one line on standard error, and the program ends with exit code 74.
+// Takes an interval's line; writes the buffer, header first, when it is
+// full. A write that fails is told on standard error and ends the log; the
+// program then ends with exit code 74 where it would end with 0.
 void SamplesInterval(const FrameInterval& interval);
 
-// At a normal end: writes the rest and closes the file; a failure as above.
-void SamplesFinish();
-
-// On any other way out: writes what is buffered, as far as it goes, and
-// closes the file.
+// On every way out: writes the lines not written yet, as above, and closes
+// the file.
 void SamplesShutdown();
 
 }  // namespace Platform

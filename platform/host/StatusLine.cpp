@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/host/StatusLine.h"
 
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace Platform {
 
@@ -18,9 +21,13 @@ constexpr int64_t FirstShown = Second;      // from the first second on
 constexpr int64_t Rewrite = Second / 2;     // at most twice a second
 constexpr char Erase[] = "\r\033[K";
 
+constexpr int AssumedColumns = 80;  // a terminal that does not tell its width
+
 bool enabled = false;
 std::atomic<bool> shown{false};
+std::atomic<bool> resized{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+int columns = AssumedColumns;
 
 StatusEnd::Kind how = StatusEnd::AnyKey;
 double secondsWanted = 0;
@@ -35,6 +42,13 @@ int64_t Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
   return static_cast<int64_t>(t.tv_sec) * Second + t.tv_nsec;
+}
+
+// The terminal's width on standard error.
+int Columns() {
+  winsize size{};
+  if (::ioctl(2, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return AssumedColumns;
 }
 
 bool WriteAll(const char* text, std::size_t size) {
@@ -56,8 +70,14 @@ void Show(int64_t now) {
   end.FramesLeft = framesWanted > frames ? framesWanted - frames : 0;
   // The frames finished since the first poll, over the time since then.
   const double perSecond = static_cast<double>(frames - 1) / elapsed;
+  if (resized.exchange(false)) columns = Columns();
+  // Short of the last column, so that the line never wraps: a wrapped line
+  // could not be erased.
   const double p99Us = frameP99Ns != nullptr ? static_cast<double>(frameP99Ns()) / 1000 : 0;
-  const std::string line = "\r" + StatusText(perSecond, end, p99Us) + "\033[K";
+  std::string text = StatusText(perSecond, end, p99Us);
+  const std::size_t room = static_cast<std::size_t>(columns - 1);
+  if (text.size() > room) text.resize(room);
+  const std::string line = "\r" + text + "\033[K";
   const int savedErrno = errno;
   shown.store(true);
   // A standard error that stops taking text keeps no status line.
@@ -96,9 +116,13 @@ std::string StatusText(double framesPerSecond, const StatusEnd& end, double fram
   return line;
 }
 
+bool StatusLineCanErase(const char* term) { return term != nullptr && *term != 0 && std::strcmp(term, "dumb") != 0; }
+
 void StatusLinePowerOn(bool keep, StatusEnd::Kind ends, uint32_t frameScript, double secondScript) {
   StatusLineErase();
-  enabled = keep;
+  enabled = keep && StatusLineCanErase(std::getenv("TERM"));
+  resized.store(false);
+  columns = enabled ? Columns() : AssumedColumns;
   framesWanted = frameScript;
   secondsWanted = secondScript;
   how = ends;
@@ -121,6 +145,8 @@ void StatusLinePoll() {
   nextRewrite = now + Rewrite;
   Show(now);
 }
+
+void StatusLineResized() { resized.store(true); }
 
 void StatusLineErase() {
   if (!shown.exchange(false)) return;

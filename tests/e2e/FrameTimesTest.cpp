@@ -112,19 +112,27 @@ TEST(FrameTimes, SamplesPathJudgedAtStartAndWritesChecked) {
   E2e::SceneDir scene;
   const fs::path fifo = scene.Path() / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string missing = (scene.Path() / "none").string();
   const struct {
     std::string Path;
-    const char* Why;
+    std::string Why;
   } refused[] = {{scene.Path().string(), "Is a directory"},
-                 {fifo.string(), "No such device or address"},
-                 {(scene.Path() / "none" / "s.csv").string(), "No such file or directory"}};
+                 {fifo.string(), "a FIFO that no process reads"},
+                 {missing + "/s.csv", "its directory \"" + missing + "\": No such file or directory"}};
   for (const auto& c : refused) {
     const E2e::RunResult run =
         E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_SAMPLES", c.Path}});
     EXPECT_EQ(run.ExitCode, 64) << c.Path;
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "vbebench: VBEBENCH_SAMPLES: cannot open \"" + c.Path + "\" for writing: " + c.Why + "\n");
+    EXPECT_EQ(run.Err, "vbebench: VBEBENCH_SAMPLES: cannot open \"" + c.Path + "\": " + c.Why + "\n");
   }
+  // A run that ends before its first interval leaves a log that was there
+  // as it was.
+  E2e::WriteFile(scene.Path() / "kept.csv", "an earlier log\n");
+  const E2e::RunResult noVbe = E2e::RunBench(
+      scene.Path(), {{"VBEBENCH_VBE", "absent"}, {"VBEBENCH_SAMPLES", (scene.Path() / "kept.csv").string()}});
+  EXPECT_EQ(noVbe.ExitCode, 1);
+  EXPECT_EQ(E2e::ReadFile(scene.Path() / "kept.csv"), "an earlier log\n");
   const E2e::RunResult full = E2e::RunBench(
       scene.Path(), {{"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"},
                      {"VBEBENCH_SAMPLES", "/dev/full"}});
