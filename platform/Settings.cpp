@@ -155,7 +155,7 @@ struct Setting {
   bool List = false;
 };
 
-constexpr std::array<Setting, 13> Table{{
+constexpr std::array<Setting, 14> Table{{
     {"DISPLAY", "auto, window or none",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v == "auto") {
@@ -233,6 +233,12 @@ constexpr std::array<Setting, 13> Table{{
      [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Result = std::string(v);
+       return true;
+     }},
+    {"SAMPLES", "a path",
+     [](std::string_view v, Settings& s, ListFault&) {
+       if (v.empty() || v.find('\0') != std::string_view::npos) return false;
+       s.Samples = std::string(v);
        return true;
      }},
     // The names of the variants are the program's: it checks them at start,

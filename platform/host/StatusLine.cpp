@@ -35,6 +35,7 @@ uint32_t framesWanted = 0;
 uint32_t frames = 0;
 int64_t firstPoll = -1;
 int64_t nextRewrite = 0;
+uint64_t (*frameP99Ns)() = nullptr;
 
 // The coarse monotonic clock: read from the vDSO, no system call.
 int64_t Now() {
@@ -72,7 +73,8 @@ void Show(int64_t now) {
   if (resized.exchange(false)) columns = Columns();
   // Short of the last column, so that the line never wraps: a wrapped line
   // could not be erased.
-  std::string text = StatusText(perSecond, end);
+  const double p99Us = frameP99Ns != nullptr ? static_cast<double>(frameP99Ns()) / 1000 : 0;
+  std::string text = StatusText(perSecond, end, p99Us);
   const std::size_t room = static_cast<std::size_t>(columns - 1);
   if (text.size() > room) text.resize(room);
   const std::string line = "\r" + text + "\033[K";
@@ -88,10 +90,14 @@ void Show(int64_t now) {
 
 }  // namespace
 
-std::string StatusText(double framesPerSecond, const StatusEnd& end) {
+std::string StatusText(double framesPerSecond, const StatusEnd& end, double frameUsP99) {
   char text[128];
   const int used = std::snprintf(text, sizeof text, "vbebench: %.1f frames per second", framesPerSecond);
   std::string line(text, static_cast<std::size_t>(used));
+  if (frameUsP99 > 0) {
+    std::snprintf(text, sizeof text, " (p99 frame %.1f us)", frameUsP99);
+    line += text;
+  }
   switch (end.How) {
     case StatusEnd::AnyKey:
       line += "; press any key to stop";
@@ -123,6 +129,8 @@ void StatusLinePowerOn(bool keep, StatusEnd::Kind ends, uint32_t frameScript, do
   frames = 0;
   firstPoll = -1;
 }
+
+void StatusLineFrameP99(uint64_t (*p99Ns)()) { frameP99Ns = p99Ns; }
 
 void StatusLinePoll() {
   if (!enabled) return;

@@ -39,7 +39,12 @@ void StatusLineResized();
 // (nullptr), empty or "dumb".
 bool StatusLineCanErase(const char* term);
 
-// The line's text, without the carriage return and erasure around it.
-std::string StatusText(double framesPerSecond, const StatusEnd& end);
+// Where the line reads the p99 frame time so far, in nanoseconds (none: the
+// line shows the rate alone).
+void StatusLineFrameP99(uint64_t (*p99Ns)());
+
+// The line's text, without the carriage return and erasure around it; a
+// frameUsP99 above 0 is shown beside the rate.
+std::string StatusText(double framesPerSecond, const StatusEnd& end, double frameUsP99 = 0);
 
 }  // namespace Platform
