@@ -191,7 +191,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   }
 
   ClockPowerOn(settings.Clock);
-  FilesPowerOn();
+  DosFilesPowerOn();
   RealMemoryPowerOn(settings.DosMemory);
   AdapterPowerOn(ModeSet);
   VideoBiosPowerOn(settings.VbePresent, settings.VbeGranularity);
