@@ -72,18 +72,10 @@ void MakeDirectory(const fs::path& path) {
 }
 
 void WriteScene(const fs::path& dir) {
-  const auto write = [&dir](std::string_view dosName, const std::string& bytes) {
-    const fs::path path = dir / Benchmark::SceneFilePath(dosName);
+  for (const SceneArt::SceneFile& file : SceneArt::Files()) {
+    const fs::path path = dir / Benchmark::SceneFilePath(file.DosName);
     MakeDirectory(path.parent_path());
-    WriteWhole(path, bytes);
-  };
-  const auto palette = SceneArt::PaletteFileBytes();
-  write(Benchmark::PaletteFileName, std::string(palette.begin(), palette.end()));
-  for (int n = 1; n <= SceneArt::Titles; ++n) {
-    write(Benchmark::TitleImageNames[n - 1], SceneArt::ImageFileBytes(SceneArt::TitleImage(n)));
-  }
-  for (int n = 1; n <= SceneArt::BallFrames; ++n) {
-    write(Benchmark::SpriteFrameNames[n - 1], SceneArt::ImageFileBytes(SceneArt::BallFrame(n)));
+    WriteWhole(path, file.Bytes);
   }
 }
 
