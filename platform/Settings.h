@@ -27,6 +27,7 @@ struct Settings {
   // The row transfer's name as given: "auto", or a name that the program
   // checks against the variants it has.
   std::string RowTransfer = "auto";
+  bool operator==(const Settings&) const = default;
 };
 
 // Reads the VBEBENCH_* entries of an environment block ("NAME=VALUE" strings;

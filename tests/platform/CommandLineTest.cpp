@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
-#include "platform/base/BuildVersion.h"
 #include "platform/CommandLine.h"
 #include "platform/Settings.h"
 
@@ -37,11 +37,14 @@ TEST(CommandLine, HelpNamesEverySettingAndTheExitCodes) {
   }
 }
 
-TEST(CommandLine, VersionIsOneLineFromTheBuild) {
+// One line: the program's name, the release, and where the build is not the
+// release's own commit, what the build was made from after a "+".
+TEST(CommandLine, VersionIsOneLineNamingTheRelease) {
   const Platform::ArgumentsOutcome outcome = Judge({"--version"});
   EXPECT_EQ(outcome.ExitCode, 0);
-  EXPECT_EQ(outcome.Out, "vbebench " + std::string(Platform::BuildVersion()) + "\n");
-  EXPECT_EQ(std::string(Platform::BuildVersion()).rfind("0.", 0), 0u) << Platform::BuildVersion();
+  EXPECT_EQ(outcome.Err, "");
+  EXPECT_TRUE(std::regex_match(outcome.Out, std::regex("vbebench [0-9]+\\.[0-9]+(\\+[-+A-Za-z0-9._]+)?\n")))
+      << outcome.Out;
 }
 
 TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLine) {
