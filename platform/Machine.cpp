@@ -154,11 +154,10 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   machine = MachineState{true, test, 0};
   RuntimePowerOn(settings.HeapSize, test, Shutdown);
 
-  DisplayConfig display;
-  display.Kind = test ? DisplayKind::None : settings.Display;
-  display.Screenshot = settings.Screenshot;
-  display.Key = KeyBufferWindowKey;
-  display.Break = KeyBufferRequestBreak;
+  const DisplayConfig display{.Kind = test ? DisplayKind::None : settings.Display,
+                              .Screenshot = settings.Screenshot,
+                              .Key = KeyBufferWindowKey,
+                              .Break = KeyBufferRequestBreak};
   std::string why;
   if (!DisplayPowerOn(display, why)) {
     refusal = "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + why;
@@ -172,19 +171,22 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     refusal = "vbebench: VBEBENCH_RESULT: cannot open \"" + Printable(settings.Result) + "\" for appending: " + why;
     return;
   }
-  ConsolePowerOn(test, BeforeConsoleWrite);
+  ConsolePowerOn({.Capture = test, .BeforeWrite = BeforeConsoleWrite});
   const StatusEnd::Kind ends = settings.Frames != 0   ? StatusEnd::Frames
                                : settings.Seconds > 0 ? StatusEnd::Seconds
                                : isatty(0) != 0       ? StatusEnd::AnyKey
                                                       : StatusEnd::Input;
-  StatusLinePowerOn(!test && isatty(2) != 0 && !DisplayHasWindow(), ends, settings.Frames, settings.Seconds);
+  StatusLinePowerOn({.Keep = !test && isatty(STDERR_FILENO) != 0 && !DisplayHasWindow(),
+                     .Ends = ends,
+                     .Frames = settings.Frames,
+                     .Seconds = settings.Seconds});
 
   KeyBufferPowerOn();
   KeyScriptPowerOn(settings.Frames, settings.Seconds);
   const bool readInput = !test && !KeyScriptSet();
-  const bool terminal = readInput && isatty(0) != 0;
-  InputReaderPowerOn(readInput ? 0 : -1, terminal);
-  KeyboardPowerOn(KeyboardHooks{EachKeyboardPoll, BreakTakesEffect});
+  const bool terminal = readInput && isatty(STDIN_FILENO) != 0;
+  InputReaderPowerOn({.Fd = readInput ? STDIN_FILENO : -1, .Terminal = terminal});
+  KeyboardPowerOn({.Poll = EachKeyboardPoll, .Break = BreakTakesEffect});
   if (!test) {
     SignalsInstall(SignalHooks{KeyBufferRequestBreak, EndingBySignal, Stopping, Continuing});
     if (terminal) TerminalMakeRaw(0);

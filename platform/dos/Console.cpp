@@ -67,8 +67,8 @@ void Hook() {
 
 }  // namespace
 
-void ConsolePowerOn(bool capture, ConsoleWriteHook beforeWrite) {
-  console = ConsoleState{capture, !capture && isatty(Output) != 0, beforeWrite, {}};
+void ConsolePowerOn(const ConsoleConfig& config) {
+  console = ConsoleState{config.Capture, !config.Capture && isatty(Output) != 0, config.BeforeWrite, {}};
   filled.store(0);
   sent.store(0);
 }

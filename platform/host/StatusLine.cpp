@@ -89,12 +89,12 @@ std::string StatusText(double framesPerSecond, const StatusEnd& end) {
   return line;
 }
 
-void StatusLinePowerOn(bool keep, StatusEnd::Kind ends, uint32_t frameScript, double secondScript) {
+void StatusLinePowerOn(const StatusLineConfig& config) {
   StatusLineErase();
-  enabled = keep;
-  framesWanted = frameScript;
-  secondsWanted = secondScript;
-  how = ends;
+  enabled = config.Keep;
+  framesWanted = config.Frames;
+  secondsWanted = config.Seconds;
+  how = config.Ends;
   frames = 0;
   firstPoll = -1;
 }

@@ -16,10 +16,17 @@ struct StatusEnd {
   uint32_t FramesLeft = 0;
 };
 
-// Power-on: with keep, the line is kept on standard error (the machine keeps
-// it when standard error is a terminal, no window is shown and no test
-// runs); how says how the run ends, with the frames or seconds of a script.
-void StatusLinePowerOn(bool keep, StatusEnd::Kind how, uint32_t frames, double seconds);
+struct StatusLineConfig {
+  // The line is kept on standard error (the machine keeps it when standard
+  // error is a terminal, no window is shown and no test runs).
+  bool Keep = false;
+  // How the run ends, with the frames or seconds of a script.
+  StatusEnd::Kind Ends = StatusEnd::AnyKey;
+  uint32_t Frames = 0;
+  double Seconds = 0;
+};
+
+void StatusLinePowerOn(const StatusLineConfig& config);
 
 // Counts a frame; called by every keyboard poll. Between rewrites it costs a
 // counter and a read of the coarse clock (no system call).

@@ -142,13 +142,13 @@ void Detach() {
 
 }  // namespace
 
-void InputReaderPowerOn(int fd, bool terminal) {
+void InputReaderPowerOn(const InputReaderConfig& config) {
   Detach();
   reader = InputReaderState{};
-  if (fd < 0) return;
+  if (config.Fd < 0) return;
   reader.In = std::make_shared<Input>();
-  reader.In->Fd = fd;
-  reader.In->Terminal = terminal;
+  reader.In->Fd = config.Fd;
+  reader.In->Terminal = config.Terminal;
 }
 
 bool InputReaderAttached() { return reader.In != nullptr; }
