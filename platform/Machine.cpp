@@ -202,7 +202,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
 
 }  // namespace
 
-void Boot(int argc, const char* const* argv, SettingsCheck check) {
+void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer) {
   OpenClosedStandardDescriptors();
   TakeArguments(argc, argv);
   std::vector<std::string> environment;
@@ -215,7 +215,7 @@ void Boot(int argc, const char* const* argv, SettingsCheck check) {
   if (refusal.empty() && !settings.Screenshot.empty() && !DisplayPng::CanWriteTo(settings.Screenshot, why)) {
     refusal = "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + Printable(settings.Screenshot) + "\": " + why;
   }
-  if (refusal.empty() && check != nullptr) refusal = check(settings);
+  if (refusal.empty() && rowTransfer != nullptr) refusal = rowTransfer(settings.RowTransfer);
   if (!refusal.empty()) Refuse(refusal);
   // A return from main ends the program like Halt does.
   std::atexit([] {
