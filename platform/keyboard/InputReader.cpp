@@ -1,7 +1,6 @@
 #include "platform/keyboard/InputReader.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyEscapes.h"
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -160,15 +160,11 @@ void InputReaderStart() {
   ReadWhatIsThere(in);
   if (in.Ended.load()) return;
   // The reader takes no signals: the program's thread handles them.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
   try {
-    std::thread(ReaderMain, reader.In).detach();
+    StartThreadWithoutSignals(ReaderMain, reader.In).detach();
   } catch (const std::system_error&) {
     in.Ended.store(true);  // no reader: the input counts as ended
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void InputReaderTake() {
