@@ -34,8 +34,10 @@ struct VirtualScreenState {
   std::array<uint8_t, 256> VbeInfo{};
   std::array<uint8_t, 256> ModeInfo{};
   uint8_t GranulesPerBank = 0;
-  DpmiServices::RealModeRegisters VbeRegisters{};
-  DpmiServices::DosMemoryBlock VbeBuffer{};
+  // Packed blocks whose 32-bit fields are handed on by reference: aligned
+  // as the fields are.
+  alignas(4) DpmiServices::RealModeRegisters VbeRegisters{};
+  alignas(4) DpmiServices::DosMemoryBlock VbeBuffer{};
   int32_t FreeHeapAtStart = 0;
 };
 extern VirtualScreenState Screen;
