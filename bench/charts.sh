@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Charts of the benchmarks, drawn by gnuplot from their own CSV output:
 #   peers.svg          the peers side by side (vbebench-peers --csv), median
 #                      frames per second with the lowest and highest repetition;

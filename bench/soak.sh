@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Soak run: the headless program for a few minutes, its resident memory sampled
 # every ten seconds. Passes when the run ends with exit code 0 and its report
 # (so the heap balanced at shut-down: an imbalance ends the run with exit code 2

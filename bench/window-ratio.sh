@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The frame rate with the window shown against the same run headless.
 #
 #   bench/window-ratio.sh [BUILD_DIR] [PAIRS] [SECONDS]

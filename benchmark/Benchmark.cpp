@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "benchmark/Benchmark.h"
 
 #include "platform/Platform.h"

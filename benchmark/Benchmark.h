@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark driver: the scene, the frame loop, the timing and the report.
 #pragma once
 #include <array>
@@ -85,6 +86,11 @@ void WriteResult(int32_t startTime, int32_t endTime, int32_t frameCount);
 // the best variant, a name selects that one. Returns the refusal's line for a
 // name that is none or a variant that the processor cannot run, else "".
 std::string TakeRowTransferSetting(const std::string& name);
+// Before the run: when the current directory holds no scene (no palette
+// file, or not even its folder), a hint on standard error names the
+// directory and how to make a scene there. The run then goes on as ever and
+// fails where the palette is loaded.
+void HintWhenNoScene();
 // A figure of the report: two decimals, right-aligned in five characters.
 std::string FormatFigure(double value);
 

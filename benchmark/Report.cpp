@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "benchmark/Benchmark.h"
 #include "platform/Platform.h"
@@ -98,12 +101,17 @@ std::string TakeRowTransferSetting(const std::string& name) {
   }
   RowTransfer::Variant variant{};
   if (!RowTransfer::FindByName(name, variant)) {
-    std::string names = "auto";
-    for (std::size_t i = 0; i < RowTransfer::AllVariants.size(); ++i) {
-      names += i + 1 == RowTransfer::AllVariants.size() ? " or " : ", ";
-      names += RowTransfer::Name(RowTransfer::AllVariants[i]);
+    // Any other name gets the names this processor runs.
+    std::vector<std::string_view> runs;
+    for (const RowTransfer::Variant v : RowTransfer::AllVariants) {
+      if (RowTransfer::Supported(v)) runs.push_back(RowTransfer::Name(v));
     }
-    return "vbebench: VBEBENCH_ROW_TRANSFER: expected " + names + ", got \"" +
+    std::string names = "auto";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      names += i + 1 == runs.size() ? " or " : ", ";
+      names += runs[i];
+    }
+    return "vbebench: VBEBENCH_ROW_TRANSFER: expected " + names + " (what this processor runs), got \"" +
            Platform::Printable(name) + "\"";
   }
   if (!RowTransfer::Select(variant)) {
@@ -111,6 +119,23 @@ std::string TakeRowTransferSetting(const std::string& name) {
            std::string(RowTransfer::Needs(variant));
   }
   return {};
+}
+
+void HintWhenNoScene() {
+  constexpr uint16_t FileNotFound = 2;
+  constexpr uint16_t PathNotFound = 3;
+  Platform::DosFile file;
+  Platform::FileOpen(file, PaletteFileName, Platform::IoCheck::Tested);
+  const uint16_t error = Platform::IoResult();
+  if (error == 0) {
+    Platform::FileClose(file, Platform::IoCheck::Tested);
+    Platform::IoResult();
+    return;
+  }
+  if (error != FileNotFound && error != PathNotFound) return;
+  Platform::Hint("no scene in " + Platform::CurrentDirectoryName() + ": " + SceneFilePath(PaletteFileName) +
+                 " is missing; \"vbebench-scene .\" makes one here, or \"vbebench-scene DIR\" one in DIR to run "
+                 "vbebench in");
 }
 
 }  // namespace Benchmark

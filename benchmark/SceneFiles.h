@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene's nine files, as the program opens them: DOS names relative to
 // the current directory. The scene's art (tools/SceneArt.h) pairs each name
 // with its bytes, for the scene tool, the tests and the benchmarks.

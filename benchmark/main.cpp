@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <string>
 
 #include "benchmark/Benchmark.h"
@@ -5,5 +6,6 @@
 
 int main(int argc, char** argv) {
   Platform::Boot(argc, argv, Benchmark::TakeRowTransferSetting);
+  Benchmark::HintWhenNoScene();
   Benchmark::Run();
 }

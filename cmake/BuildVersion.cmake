@@ -1,7 +1,9 @@
+# SPDX-License-Identifier: MIT
 # Writes the build's version text into OUTPUT: the project version, plus what
 # `git describe` says of the source tree when it is a git checkout and git is
-# there. Run at every build; the file changes only when the text does.
-#   cmake -DSOURCE_DIR=... -DOUTPUT=... -DPROJECT_VERSION=... -P BuildVersion.cmake
+# there; and the same text alone, one line, into VERSION_TEXT (the package's
+# version). Run at every build; each file changes only when its text does.
+#   cmake -DSOURCE_DIR=... -DOUTPUT=... -DVERSION_TEXT=... -DPROJECT_VERSION=... -P BuildVersion.cmake
 set(version "${PROJECT_VERSION}")
 find_program(GIT git)
 if(GIT AND EXISTS "${SOURCE_DIR}/.git")
@@ -16,11 +18,14 @@ if(GIT AND EXISTS "${SOURCE_DIR}/.git")
   endif()
 endif()
 set(text "// Made by cmake/BuildVersion.cmake at build time.\n#include \"platform/base/BuildVersion.h\"\n\nstd::string_view Platform::BuildVersion() { return \"${version}\"; }\n")
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-else()
+function(write_if_changed path text)
   set(old "")
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE "${OUTPUT}" "${text}")
-endif()
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE "${path}" "${text}")
+  endif()
+endfunction()
+write_if_changed("${OUTPUT}" "${text}")
+write_if_changed("${VERSION_TEXT}" "${version}\n")

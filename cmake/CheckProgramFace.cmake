@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program's face: what the modules above platform/ may include of it.
 # Power-on, shut-down, hooks and settings are the board's (platform/Machine.h,
 # Settings.h, CommandLine.h, the rooms' *Board.h and their inner headers);
@@ -18,6 +19,7 @@ set(face
   platform/dos/DosFiles.h
   platform/dos/ResultFile.h
   platform/dos/Runtime.h
+  platform/host/Hint.h
   platform/keyboard/Keyboard.h
   platform/pc/Adapter.h
   platform/pc/Clock.h

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit ARM Linux with Debian's g++-aarch64-linux-gnu and the
 # arm64 development packages installed through multiarch
 # (dpkg --add-architecture arm64; scripts/deps.sh installs them). Tests run

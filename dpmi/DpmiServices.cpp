@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dpmi/DpmiServices.h"
 
 #include <array>

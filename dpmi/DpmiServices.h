@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real-mode services: interrupts through the DPMI host, conventional-memory
 // blocks, the host's error texts and integer-to-text conversion.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blitters written literally: 4-byte moves and the rest for opaque rows,
 // 2-pixel reads with a test per pixel for transparent rows, the clipping as
 // the blitters describe it. The reference that the fast row transfers are

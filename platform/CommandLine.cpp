@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/CommandLine.h"
 
 #include <csignal>
@@ -41,12 +42,12 @@ std::string UsageText() {
          "\n"
          "Exit codes:\n"
          "  0    a completed run (also after a real-mode call that the DPMI host refused)\n"
-         "  1    no VBE, or a video error written on the console\n"
-         "  2    the heap does not balance at the end, or run-time error 2: a scene file missing\n"
-         "  3, 5 run-time errors: a scene directory missing (3), a scene file refused (5)\n"
+         "  1    no VBE, or a video error written on the console: a scene file missing,\n"
+         "       refused (read-only too) or malformed ends so\n"
+         "  2    the heap does not balance at the end\n"
          "  64   a bad argument or setting; nothing was run\n"
          "  74   the result file could not be written at the end\n"
-         "  100  run-time error: a scene file shorter than it says\n"
+         "  100  run-time error: a scene image file shorter than its trailer says\n"
          "  200  run-time error: no time passed between the clock readings (a division by 0)\n"
          "  203  run-time error: the heap cannot supply a block (VBEBENCH_HEAP)\n"
          "  204  run-time error: a heap block released that is not held\n"
@@ -64,14 +65,18 @@ ArgumentsOutcome JudgeArguments(int argc, const char* const* argv) {
     outcome.ExitCode = 0;
     outcome.Out = "vbebench " + std::string(BuildVersion()) + "\n";
   } else {
-    // The first argument that is not understood is named; one that would be
-    // understood alone is refused with another one beside it.
+    // The first argument that is not understood is named; after one that
+    // would be understood alone, the next one is the one too many.
     const bool known = first == "--help" || first == "-h" || first == "--version";
-    const std::string_view refused = known ? std::string_view(argv[2]) : first;
     outcome.ExitCode = 64;
-    outcome.Err = "vbebench: unexpected argument \"" + Printable(refused) +
-                  "\"; it takes none but --help and --version (settings are VBEBENCH_* environment "
-                  "variables; see vbebench --help)\n";
+    if (known) {
+      outcome.Err = "vbebench: unexpected argument \"" + Printable(argv[2]) + "\" after \"" + Printable(first) +
+                    "\"; it takes one argument at most, --help or --version\n";
+    } else {
+      outcome.Err = "vbebench: unexpected argument \"" + Printable(first) +
+                    "\"; it takes none but --help and --version (settings are VBEBENCH_* environment "
+                    "variables; see vbebench --help)\n";
+    }
   }
   return outcome;
 }

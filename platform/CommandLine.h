@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's command line: it takes no arguments besides --help and
 // --version.
 #pragma once

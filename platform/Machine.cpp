@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wiring of the machine. Each device knows only the devices below it;
 // whatever one device must tell another that it does not know goes through
 // the callbacks set up here.
@@ -26,6 +27,7 @@
 #include "platform/dos/DosFilesBoard.h"
 #include "platform/pc/DpmiHost.h"
 #include "platform/pc/DpmiHostBoard.h"
+#include "platform/host/Hint.h"
 #include "platform/keyboard/InputReader.h"
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyScript.h"
@@ -104,6 +106,19 @@ void EachKeyboardPoll() {
   StatusLinePoll();
 }
 
+// After a fault report: division by zero (run-time error 200) right after a
+// key that was already waiting at the first poll is the run that ended after
+// one frame, before the clock moved on. The hint says where such a key comes
+// from.
+void FaultReported(uint16_t code) {
+  constexpr uint16_t DivisionByZero = 200;
+  if (code != DivisionByZero || !KeyboardKeyAtFirstPoll()) return;
+  ConsoleFlush();
+  Hint("a key was already waiting as the frames began, so no time passed (run-time error 200); keys typed "
+       "ahead, or a standard input that is closed, empty or redirected, do this; VBEBENCH_SECONDS or "
+       "VBEBENCH_FRAMES runs without keys");
+}
+
 void ModeSet(uint16_t oldMode, uint16_t newMode) {
   DisplayModeSet(oldMode, newMode);
   KeyboardWindowShown(DisplayWindowShown());
@@ -152,7 +167,7 @@ void OpenClosedStandardDescriptors() {
 void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   Shutdown();
   machine = MachineState{true, test, 0};
-  RuntimePowerOn(settings.HeapSize, test, Shutdown);
+  RuntimePowerOn(settings.HeapSize, test, Shutdown, FaultReported);
 
   const DisplayConfig display{.Kind = test ? DisplayKind::None : settings.Display,
                               .Screenshot = settings.Screenshot,

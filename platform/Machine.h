@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine as a whole: the only place where the devices are wired to each
 // other. It powers them on in order with their settings, routes the notices
 // between them, and owns the shut-down order.

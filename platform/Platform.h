@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC, device by device: what the program above sees of it (the
 // program's face). The machine's power-on, shut-down and hooks are the
 // board's: Machine.h and the rooms' *Board.h headers.
@@ -6,6 +7,7 @@
 #include "platform/pc/Clock.h"
 #include "platform/dos/Console.h"
 #include "platform/dos/DosFiles.h"
+#include "platform/host/Hint.h"
 #include "platform/pc/DpmiHost.h"
 #include "platform/keyboard/Keyboard.h"
 #include "platform/pc/RealMemory.h"

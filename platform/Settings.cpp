@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Settings.h"
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -110,14 +112,25 @@ bool ParseClockReading(std::string_view text, ClockReading& out) {
          ParseTwoDigits(text.substr(6, 2), 59, out.Second) && ParseTwoDigits(text.substr(9, 2), 99, out.Hundredths);
 }
 
-// Splits a comma list; false when any item is empty.
+// Where a list went wrong: the position of the bad item (from 1) and the item.
+struct ListFault {
+  std::size_t Position = 0;
+  std::string_view Item;
+};
+
+// Splits a comma list; false when any item is bad (an empty one too), with
+// that item in fault.
 template <typename Item>
-bool ParseList(std::string_view text, bool (*parseItem)(std::string_view, Item&), std::vector<Item>& out) {
+bool ParseList(std::string_view text, bool (*parseItem)(std::string_view, Item&), std::vector<Item>& out,
+               ListFault& fault) {
   std::vector<Item> items;
   for (;;) {
     const std::size_t comma = text.find(',');
     Item item{};
-    if (!parseItem(text.substr(0, comma), item)) return false;
+    if (!parseItem(text.substr(0, comma), item)) {
+      fault = ListFault{items.size() + 1, text.substr(0, comma)};
+      return false;
+    }
     items.push_back(item);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
@@ -132,17 +145,19 @@ bool ParseRefusal(std::string_view text, DpmiRefusal& out) {
   return ParseHex16(text.substr(0, colon), out.Ax) && ParseHex16(text.substr(colon + 1), out.Code);
 }
 
-// One setting: its name without the prefix, what a good value looks like, and
-// how it is taken. Take returns false for a bad value.
+// One setting: its name without the prefix, what a good value looks like (for
+// a list: what a good item looks like), and how it is taken. Take returns
+// false for a bad value; a list's Take also says which item is bad.
 struct Setting {
   std::string_view Name;
   std::string_view Expected;
-  bool (*Take)(std::string_view value, Settings& out);
+  bool (*Take)(std::string_view value, Settings& out, ListFault& fault);
+  bool List = false;
 };
 
 constexpr std::array<Setting, 13> Table{{
     {"DISPLAY", "auto, window or none",
-     [](std::string_view v, Settings& s) {
+     [](std::string_view v, Settings& s, ListFault&) {
        if (v == "auto") {
          s.Display = DisplayKind::Auto;
        } else if (v == "window") {
@@ -154,48 +169,54 @@ constexpr std::array<Setting, 13> Table{{
        }
        return true;
      }},
-    {"FRAMES", "a whole number of at least 1",
-     [](std::string_view v, Settings& s) {
+    {"FRAMES", "a whole number from 1 to 2147483647",
+     [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxFrames, n) || n < 1) return false;
        s.Frames = static_cast<uint32_t>(n);
        return true;
      }},
     {"SECONDS", "a number of seconds above 0 and at most 1000000000, such as 2 or 0.5",
-     [](std::string_view v, Settings& s) { return ParseSeconds(v, s.Seconds); }},
-    {"CLOCK", "a comma list of times HH:MM:SS.hh (hours 00..23, minutes and seconds 00..59, hundredths 00..99)",
-     [](std::string_view v, Settings& s) { return ParseList<ClockReading>(v, ParseClockReading, s.Clock); }},
+     [](std::string_view v, Settings& s, ListFault&) { return ParseSeconds(v, s.Seconds); }},
+    {"CLOCK", "a time HH:MM:SS.hh (hours 00..23, minutes and seconds 00..59, hundredths 00..99)",
+     [](std::string_view v, Settings& s, ListFault& fault) {
+       return ParseList<ClockReading>(v, ParseClockReading, s.Clock, fault);
+     },
+     true},
     {"HEAP", "a byte count of at most 2147483647",
-     [](std::string_view v, Settings& s) {
+     [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxHeap, n)) return false;
        s.HeapSize = static_cast<uint32_t>(n);
        return true;
      }},
     {"DOS_MEMORY", "a byte count of at most 589824",
-     [](std::string_view v, Settings& s) {
+     [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxDosMemory, n)) return false;
        s.DosMemory = static_cast<uint32_t>(n);
        return true;
      }},
     {"VBE", "present or absent",
-     [](std::string_view v, Settings& s) {
+     [](std::string_view v, Settings& s, ListFault&) {
        if (v != "present" && v != "absent") return false;
        s.VbePresent = v == "present";
        return true;
      }},
     {"VBE_GRANULARITY", "a whole number of KB from 1 to 128",
-     [](std::string_view v, Settings& s) {
+     [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, 128, n) || n < 1) return false;
        s.VbeGranularity = static_cast<uint16_t>(n);
        return true;
      }},
-    {"DPMI_REFUSE", "a comma list of AX:CODE, each 1 to 4 hexadecimal digits",
-     [](std::string_view v, Settings& s) { return ParseList<DpmiRefusal>(v, ParseRefusal, s.DpmiRefuse); }},
+    {"DPMI_REFUSE", "AX:CODE, each 1 to 4 hexadecimal digits",
+     [](std::string_view v, Settings& s, ListFault& fault) {
+       return ParseList<DpmiRefusal>(v, ParseRefusal, s.DpmiRefuse, fault);
+     },
+     true},
     {"SCREENSHOT", "a path ending in .png",
-     [](std::string_view v, Settings& s) {
+     [](std::string_view v, Settings& s, ListFault&) {
        constexpr std::string_view Suffix = ".png";
        if (v.size() <= Suffix.size() || v.substr(v.size() - Suffix.size()) != Suffix) return false;
        if (v.find('\0') != std::string_view::npos) return false;
@@ -203,24 +224,21 @@ constexpr std::array<Setting, 13> Table{{
        return true;
      }},
     {"TRACE", "a path",
-     [](std::string_view v, Settings& s) {
+     [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Trace = std::string(v);
        return true;
      }},
     {"RESULT", "a path",
-     [](std::string_view v, Settings& s) {
+     [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Result = std::string(v);
        return true;
      }},
-    // The names of the variants are the program's: it checks them at start.
+    // The names of the variants are the program's: it checks them at start,
+    // and refuses any other with the names this processor runs.
     {"ROW_TRANSFER", "auto or the name of a row transfer",
-     [](std::string_view v, Settings& s) {
-       if (v.empty() || v.size() > 16) return false;
-       for (char c : v) {
-         if (!(c >= 'a' && c <= 'z') && !IsDigit(c)) return false;
-       }
+     [](std::string_view v, Settings& s, ListFault&) {
        s.RowTransfer = std::string(v);
        return true;
      }},
@@ -259,7 +277,11 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
       }
       return parsed;
     }();
-    if (!setting->Take(value, target)) return Refusal(name, setting->Expected, value);
+    ListFault fault;
+    if (!setting->Take(value, target, fault)) {
+      if (!setting->List) return Refusal(name, setting->Expected, value);
+      return Refusal(std::string(name) + ": item " + std::to_string(fault.Position), setting->Expected, fault.Item);
+    }
     seen.push_back(name);
   }
   if (parsed.Frames != 0 && parsed.Seconds != 0) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated machine's jumpers: the VBEBENCH_* environment variables.
 #pragma once
 #include <cstdint>

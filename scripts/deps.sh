@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that vbebench needs, when any is missing. Run as
 # root (or with sudo available).
 #   scripts/deps.sh build   what building and running the program needs
@@ -11,7 +12,7 @@ build=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libhwy-dev)
 # compiler and the arm64 development packages (multiarch).
 test=(clang libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth
       qemu-user g++-aarch64-linux-gnu libgtest-dev:arm64 libhwy-dev:arm64 libpng-dev:arm64
-      dpkg-dev groff-base gnuplot-nox)
+      dpkg-dev lintian groff-base gnuplot-nox)
 
 case "${1:-test}" in
   build) packages=("${build[@]}") ;;

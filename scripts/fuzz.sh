@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, one at a time:
 #   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default 10, all four)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and running need (when missing), builds the Release
 # program and the default scene only, and runs the benchmark in the scene:
 #   build/release/vbebench, run in build/release/scene
@@ -25,10 +26,12 @@ elif [ "$display" = window ]; then
 else
   display=headless
 fi
+# "1 second", "1 frame"; "2 seconds", "0.5 seconds".
+plural() { if [ "$1" = 1 ]; then echo "$1 $2"; else echo "$1 $2s"; fi; }
 if [ -n "${VBEBENCH_SECONDS:-}" ]; then
-  stop="for ${VBEBENCH_SECONDS} seconds"
+  stop="for $(plural "$VBEBENCH_SECONDS" second)"
 elif [ -n "${VBEBENCH_FRAMES:-}" ]; then
-  stop="for ${VBEBENCH_FRAMES} frames"
+  stop="for $(plural "$VBEBENCH_FRAMES" frame)"
 else
   stop="press any key to stop"
 fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SceneArt.h"
 
 #include <algorithm>

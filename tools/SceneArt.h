@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default scene's pictures: the palette, the four title images and the
 // four frames of the spinning ball, made from code alone and the same on
 // every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vbebench-scene [--] DIR: writes the default scene (the palette, four title
 // images and four sprite frames) into DIR, the same bytes on every run.
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include "SceneArt.h"
 #include "benchmark/SceneFiles.h"
 #include "platform/base/BuildVersion.h"
+#include "platform/base/Printable.h"
 
 namespace {
 
@@ -40,9 +42,9 @@ void WriteWhole(const fs::path& path, const std::string& bytes) {
     throw WriteError(Describe(path, error));
   };
 
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0) fail(errno);
+  // 0644 whatever the umask: vbebench opens the scene's files for reading
+  // and writing, as DOS does, and refuses a file without write permission.
+  if (::fchmod(fd, 0644) != 0) fail(errno);
 
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -79,7 +81,16 @@ void WriteScene(const fs::path& dir) {
   }
 }
 
-constexpr const char* UsageLine = "usage: vbebench-scene [--help | --version] [--] DIR\n";
+constexpr const char* Usage = "usage: vbebench-scene [--help | --version] [--] DIR";
+
+// A refusal: one line on standard error, with the usage; exit code 64.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "vbebench-scene: %s; %s\n", why.c_str(), Usage);
+  return 64;
+}
+
+// An argument as a refusal quotes it.
+std::string Quoted(std::string_view arg) { return "\"" + Platform::Printable(arg) + "\""; }
 
 constexpr const char* HelpText =
     "usage: vbebench-scene [--help | --version] [--] DIR\n"
@@ -88,9 +99,11 @@ constexpr const char* HelpText =
     "  PAL/QUILX.PAL                        the palette, 768 bytes\n"
     "  TITLE/TITLE1.CLB .. TITLE4.CLB       the title images, 320 x 100 each\n"
     "  GFX/QUILX1-1.CLB .. QUILX1-4.CLB     the sprite frames, 34 x 38 each\n"
-    "The same bytes on every run; files already there are replaced whole. Run\n"
-    "vbebench in DIR. An argument starting with - is an option; -- ends the\n"
-    "options, so that a directory whose name starts with - can be given.\n"
+    "The same bytes on every run; files already there are replaced whole. The\n"
+    "files are made 0644 and the directories 0755, whatever the umask: vbebench\n"
+    "opens the files for reading and writing, as DOS does. Run vbebench in DIR.\n"
+    "An argument starting with - is an option; -- ends the options, so that a\n"
+    "directory whose name starts with - can be given.\n"
     "\n"
     "Exit codes: 0 written; 1 a file or directory could not be written; 64 a bad\n"
     "argument.\n";
@@ -100,33 +113,41 @@ constexpr const char* HelpText =
 int main(int argc, char** argv) {
   // A closed output must not turn a line below into a SIGPIPE death.
   std::signal(SIGPIPE, SIG_IGN);
+  // --help and --version stand alone.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    const bool help = arg == "--help" || arg == "-h";
+    if (!help && arg != "--version") continue;
+    if (argc > 2) {
+      return Refuse(std::string(arg) + " takes no other argument, got " + Quoted(argv[i == 1 ? 2 : 1]));
+    }
+    if (help) {
+      std::fputs(HelpText, stdout);
+    } else {
+      std::printf("vbebench-scene %.*s\n", static_cast<int>(Platform::BuildVersion().size()),
+                  Platform::BuildVersion().data());
+    }
+    return 0;
+  }
   const char* dir = nullptr;
   bool options = true;
-  int operands = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (options && arg == "--") {
       options = false;
-    } else if (options && (arg == "--help" || arg == "-h")) {
-      std::fputs(HelpText, stdout);
-      return 0;
-    } else if (options && arg == "--version") {
-      std::printf("vbebench-scene %.*s\n", static_cast<int>(Platform::BuildVersion().size()),
-                  Platform::BuildVersion().data());
-      return 0;
     } else if (options && !arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "vbebench-scene: unknown option %s\n%s", argv[i], UsageLine);
-      return 64;
+      return Refuse("unknown option " + Quoted(arg));
+    } else if (dir != nullptr) {
+      return Refuse("one directory only, got " + Quoted(dir) + " and " + Quoted(arg));
     } else {
       dir = argv[i];
-      ++operands;
     }
   }
-  if (operands != 1 || dir[0] == '\0') {
-    std::fprintf(stderr, "vbebench-scene: %s\n%s", operands == 0 ? "no directory given" : "one directory only",
-                 UsageLine);
-    return 64;
-  }
+  if (dir == nullptr) return Refuse("no directory given");
+  if (dir[0] == '\0') return Refuse("the directory name is empty (\"\"); give a directory, such as . for this one");
+  // The directories made get 0755, the files 0644 (see WriteWhole).
+  ::umask(022);
   try {
     WriteScene(dir);
   } catch (const std::exception& e) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Platform.h"
 #include "platform/base/Text.h"
 #include "video100h/Video100h.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "video100h/Video100h.h"
 
 namespace Video100h {

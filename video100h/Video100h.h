@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual screen: the 640 x 400 page of four quadrants, the banked flip,
 // the VBE, the heap balance check and the module's fatal report.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row transfers: the kernel table in use, the portable table, and the
 // tables compiled by Highway for each processor target (this file is compiled
 // once per target through hwy/foreach_target.h).

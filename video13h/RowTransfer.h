@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blitters' row transfers: the one hot loop of the drawing, kept in one
 // place so that it can be chosen for the processor.
 //

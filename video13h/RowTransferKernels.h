@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row transfers' kernel tables: one per variant, each made of the same
 // three row loops (RowTransferLoops.inc) over that variant's one-row moves.
 // Only RowTransfer.cpp chooses among them, after checking that the processor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row transfers with 16-byte SSE2 moves: every x86-64 processor has them.
 // Written by hand because Highway 1.0.3's lowest x86 target needs SSSE3.
 #include "video13h/RowTransferKernels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page graphics: 320 x 200 pages, the clip window, the blitters, image and
 // palette files, the DAC and the BIOS mode set.
 #pragma once

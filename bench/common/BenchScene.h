@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks share: the default scene's pictures, the scene written
 // to disk for the program's own loaders, and the emulated machine powered on
 // as the program powers it on, headless.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two blitters on one 320 x 200 page, for each row-transfer variant that
 // the processor supports: the scene's own images, typical and clipped, and
 // the transparent blitter's cost as the sprite grows.

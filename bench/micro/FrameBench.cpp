@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame loop on the emulated machine, headless, as the program runs it:
 // one whole frame, the page flip, the emulated hardware's share of a frame
 // (the flip's bank switches, the keyboard poll with the display's refresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "peers/LiteralPeer.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peer (b): the drawing and the flip exactly as written, with nothing chosen
 // for the processor: per-quadrant clipping, 4-byte moves for opaque rows,
 // 2-pixel reads and a test per pixel for transparent rows, and the flip's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene as every peer of vbebench-peers draws it: the pictures, and the
 // strips and sprites moving frame after frame exactly as the program moves
 // them (the same generator from state 0, the same steps and wraps).

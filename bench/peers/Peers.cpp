@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vbebench-peers: the frame loop side by side with what it could be measured
 // against, in one process, interleaved, several repetitions:
 //   (a) the frame loop of the program (Benchmark::DrawFrame) on the emulated

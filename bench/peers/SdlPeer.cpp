@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "peers/SdlPeer.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peer (c): SDL2's software blitter on the same scene. 8-bit surfaces that
 // share one palette, the sprites colour-keyed on colour 0 (optionally RLE),
 // one SDL_BlitSurface per draw onto a 640 x 400 surface, then the surface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Little-endian byte packing, as the PC lays out words and double words in
 // memory and in the DPMI register block.
 #pragma once

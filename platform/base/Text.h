@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's texts are counted strings: at most 255 characters, and a
 // longer text is cut to its first 255.
 #pragma once

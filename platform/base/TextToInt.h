@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime's text-to-integer conversion.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/display/Display.h"
 
 #include <signal.h>

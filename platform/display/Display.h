@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display: what a person sees. Like a CRT controller it runs on its own:
 // the window is drawn on a thread of the display's, and the program's share
 // is a copy of the picture into a hand-off buffer at most about 70 times a

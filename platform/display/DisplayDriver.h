@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display's drivers: each a file pair with the same few calls, made on
 // the display's own thread only. What they show is the adapter's 640 x 400
 // picture through the DAC.

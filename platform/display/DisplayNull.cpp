@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/display/DisplayNull.h"
 
 namespace Platform::DisplayNull {

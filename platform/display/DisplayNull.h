@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The null display: shows nothing, costs nothing. The headless path: the
 // display runs no thread for it.
 #pragma once

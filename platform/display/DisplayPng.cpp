@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/display/DisplayPng.h"
 
 #include <png.h>

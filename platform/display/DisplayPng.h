@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screenshot: the picture as an 8-bit palette-indexed PNG.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/display/DisplayWindow.h"
 
 #include <SDL.h>

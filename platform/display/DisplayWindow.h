@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window: the picture scaled to fit with its aspect kept, and the
 // window's keys handed on. Built with SDL2 when its development files are
 // there; without them, a driver that cannot open and says so.

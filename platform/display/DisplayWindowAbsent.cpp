@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window of a build without SDL2: it never opens, and otherwise does what
 // the null display does.
 #include "platform/display/DisplayNull.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: text on standard output through a buffer of its own, sent
 // with write() when it fills, at each line break when standard output is a
 // terminal, before the program waits for a key and on every way out (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: text on standard output.
 #pragma once
 #include <cstdint>

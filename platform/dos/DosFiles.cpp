@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dos/DosFiles.h"
 #include "platform/dos/DosFilesBoard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime's files: DOS names, 1-byte records, tested or fatal operations.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result file. It is opened for appending at power-on, so that a path that
 // cannot take the line is refused before the run rather than after it; the
 // line goes out in one write() at a normal end, and nothing on any other way

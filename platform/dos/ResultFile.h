@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result file (VBEBENCH_RESULT): at a normal end, one JSON object a line,
 // appended, so that a script can keep a run's figures without scraping the
 // report.

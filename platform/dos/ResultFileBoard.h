@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's side of ResultFile.h: its power-on, shut-down and hooks, for the
 // machine's wiring. Nothing above platform/ includes it.
 #pragma once

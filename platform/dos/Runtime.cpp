@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime: program end, the fault report and the heap.
 //
 // The fault report's place (SSSS:OOOO) is always 0000:0000: the program has no
@@ -30,6 +31,7 @@ struct RuntimeState {
   RuntimeShutdown Shutdown = nullptr;
   uint32_t HeapSize = 0;
   uint32_t HeapHeld = 0;
+  RuntimeFaultReported Reported = nullptr;
 };
 
 RuntimeState runtime;
@@ -47,10 +49,10 @@ void ReleaseAllBlocks() {
 
 }  // namespace
 
-void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown) {
+void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown, RuntimeFaultReported reported) {
   ReleaseAllBlocks();
   // The free-heap query is signed 32-bit.
-  runtime = RuntimeState{test, shutdown, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0};
+  runtime = RuntimeState{test, shutdown, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0, reported};
 }
 
 [[noreturn]] void Halt(int code) {
@@ -67,6 +69,7 @@ void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown) {
   char line[40];
   std::snprintf(line, sizeof line, "Runtime error %03u at 0000:0000.", static_cast<unsigned>(code));
   ConsoleWriteLine(line);
+  if (runtime.Reported != nullptr) runtime.Reported(code);
   Halt(code);
 }
 

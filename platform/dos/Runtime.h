@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime: program end, fault report and heap.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's side of Runtime.h: its power-on, shut-down and hooks, for the
 // machine's wiring. Nothing above platform/ includes it.
 #pragma once
@@ -10,8 +11,13 @@ namespace Platform {
 // The machine's shut-down order, run by Halt before the process ends.
 using RuntimeShutdown = void (*)();
 
+// Called once a fault report is on the console, before the program ends with
+// its code: what the machine adds on standard error (a hint).
+using RuntimeFaultReported = void (*)(uint16_t code);
+
 // Power-on: a heap of heapSize bytes with no block held. Under test, the
 // program's end is a ProgramEnd exception instead of the process's exit.
-void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown);
+void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown,
+                    RuntimeFaultReported reported = nullptr);
 
 }  // namespace Platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/Posix.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's POSIX services that the devices share, each written once: a
 // write that sends everything, the monotonic clocks, and a thread that takes
 // no signals.

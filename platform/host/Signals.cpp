@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/Signals.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's process signals, as the machine takes them.
 #pragma once
 

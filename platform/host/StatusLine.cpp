@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/StatusLine.h"
 
 #include <time.h>

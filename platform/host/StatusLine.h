@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the machine: the status line on a terminal. While no window shows
 // the run and standard error is a terminal, one line there tells the frames
 // per second so far and how the run ends; it is rewritten in place at most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/host/Terminal.h"
 
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's terminal on standard input: switched to unbuffered, unechoed
 // input for the run, and put back on every way out and for a stop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input as the keyboard's last source. What the input already holds
 // at the first poll is read then, without waiting; a background thread reads
 // what comes later, like a keyboard interrupt, so that a poll costs a few

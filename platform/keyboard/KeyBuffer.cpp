@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keyboard/KeyBuffer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard buffer: the key codes waiting to be read, the break
 // request, and the line on which a wait for a key sleeps.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/keyboard/KeyEscapes.h"
 
 #include "platform/keyboard/PcKeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal's keys as the BIOS gives them: the VT and xterm escape sequences
 // of the cursor keys, Home, End, Insert, Delete, Page Up, Page Down and F1 to
 // F12 become 0 and the PC scan code; every other byte is its own key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted keyboard: Enter after a number of polls, or once a number of
 // seconds have passed since the first poll.
 #pragma once

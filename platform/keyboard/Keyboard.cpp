@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard. One key buffer, fed by the script, or else by the window
 // and standard input, in the order their keys come.
 #include "platform/keyboard/Keyboard.h"
@@ -18,6 +19,8 @@ constexpr uint8_t Enter = 13;
 struct KeyboardState {
   KeyboardHooks Hooks;
   bool WindowShown = false;
+  bool Polled = false;
+  bool KeyAtFirstPoll = false;
 };
 
 KeyboardState keyboard;
@@ -28,7 +31,7 @@ void BreakTakesEffect() {
 
 }  // namespace
 
-void KeyboardPowerOn(const KeyboardHooks& hooks) { keyboard = KeyboardState{hooks, false}; }
+void KeyboardPowerOn(const KeyboardHooks& hooks) { keyboard = KeyboardState{hooks, false, false, false}; }
 
 void KeyboardWindowShown(bool shown) { keyboard.WindowShown = shown; }
 
@@ -42,9 +45,14 @@ bool KeyWaiting() {
   if (KeyBufferBreakRequested()) return true;
   if (KeyScriptSet()) return KeyScriptPoll();
   InputReaderStart();
-  if (KeyBufferWaiting() || InputReaderWaiting()) return true;
-  return InputReaderEnded() && !keyboard.WindowShown;
+  const bool waiting =
+      KeyBufferWaiting() || InputReaderWaiting() || (InputReaderEnded() && !keyboard.WindowShown);
+  if (!keyboard.Polled) keyboard.KeyAtFirstPoll = waiting;
+  keyboard.Polled = true;
+  return waiting;
 }
+
+bool KeyboardKeyAtFirstPoll() { return keyboard.KeyAtFirstPoll; }
 
 uint8_t ReadKeyChar() {
   for (;;) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard: one key buffer, fed by the script, or else by the window
 // and standard input.
 #pragma once

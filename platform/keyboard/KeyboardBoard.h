@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's side of Keyboard.h: its power-on, shut-down and hooks, for the
 // machine's wiring. Nothing above platform/ includes it.
 #pragma once
@@ -24,5 +25,10 @@ void KeyboardWindowShown(bool shown);
 
 // Empties the buffer of every source's keys (for a break).
 void KeyboardEmpty();
+
+// Whether the first poll found a key of the window's or standard input's
+// already waiting (keys typed ahead, an empty or ended input); never for a
+// script's key.
+bool KeyboardKeyAtFirstPoll();
 
 }  // namespace Platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC scan codes of the keys that have no character code: a BIOS read
 // gives 0 and then the scan code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/Adapter.h"
 #include "platform/pc/AdapterBoard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display adapter: 1 MB of video memory, window A at A000h, the VGA DAC
 // and the display mode.
 #pragma once

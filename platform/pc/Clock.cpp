@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-time clock: each reading takes the next value of the scripted list
 // while any is left, then the host's local time of day.
 #include "platform/pc/Clock.h"

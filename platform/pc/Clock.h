@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real-time clock: the host's local time of day, or a scripted list of
 // readings taken first.
 #pragma once

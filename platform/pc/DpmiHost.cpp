@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/DpmiHost.h"
 #include "platform/pc/DpmiHostBoard.h"
 

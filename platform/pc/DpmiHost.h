@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DPMI host: Simulate Real Mode Interrupt (int 31h, AX = 0300h).
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/RealMemory.h"
 #include "platform/pc/RealMemoryBoard.h"
 

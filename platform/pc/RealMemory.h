@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first megabyte: conventional memory and its DOS blocks.
 #pragma once
 #include <cstdint>

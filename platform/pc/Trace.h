@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware trace: one line per event, nothing when it is off. Every line's
 // format is written here and nowhere else.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/VideoBios.h"
 #include "platform/pc/VideoBiosBoard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS (int 10h): the VBE functions and the BIOS mode set.
 #pragma once
 #include <cstdint>

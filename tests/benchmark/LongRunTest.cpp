@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Very long runs. The frame count is signed 32 bits: at tens of thousands of
 // frames a second it passes its maximum after some ten hours. It then wraps
 // around to the most negative count (defined arithmetic, never a signed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default scene after given frames, as checksums fixed once from reviewed
 // pictures: a fault in where the scene starts, how it moves or how a drawing
 // is split across the quadrants changes them. The sprites leave trails that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scene on disk for in-process runs: the palette and the eight images under
 // a scratch directory, which becomes the current directory while the
 // object lives.

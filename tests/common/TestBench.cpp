@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/TestBench.h"
 
 #include "platform/dos/ConsoleBoard.h"

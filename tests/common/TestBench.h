@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test bench: the machine powered on in-process, and what a test reads
 // back from it. For tests only; the program never includes this header.
 #pragma once

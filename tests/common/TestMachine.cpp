@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/TestMachine.h"
 
 #include "benchmark/Benchmark.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test bench: a freshly powered-on machine for each test, and the
 // program's end as an event a test can catch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard's sources as a run meets them: the frame script, and standard
 // input that is not a terminal.
 #include <gtest/gtest.h>

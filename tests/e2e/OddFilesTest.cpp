@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene files that are not what they seem: a directory, a FIFO, a device, a
 // socket, links to these, a dangling link, a link loop, sparse files of 4 GiB
 // and more. A DOS machine had none of these: anything but a regular file is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result file and the row transfer setting, as a script would use them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "e2e/RunProgram.h"
 
 #include <fcntl.h>
@@ -40,7 +41,11 @@ RunResult RunWith(const std::string& program, const std::vector<std::string>& ar
                   bool closedOutputs) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("VBEBENCH_", 0) != 0) envStrings.emplace_back(*e);
+    const std::string entry = *e;
+    // env's entries take the place of the test's own of the same name.
+    if (entry.rfind("VBEBENCH_", 0) != 0 && env.count(entry.substr(0, entry.find('='))) == 0) {
+      envStrings.push_back(entry);
+    }
   }
   for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
   std::vector<char*> envp;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end helpers: a scratch directory with a scene, and a run of a built
 // program in it with a given environment and standard input.
 #pragma once

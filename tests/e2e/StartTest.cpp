@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the programs do with their arguments, and the settings refused before
 // anything runs.
 #include <gtest/gtest.h>

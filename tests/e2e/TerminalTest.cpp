@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vbebench on a terminal of its own (a pseudo-terminal): standard input is
 // switched to unbuffered, unechoed input for the run and put back on every
 // way out.
@@ -455,7 +456,7 @@ const WayOut WaysOut[] = {
     {"FaultSigsegv", {}, nullptr, Then::Signal, SIGSEGV, false, 128 + SIGSEGV, nullptr, true},
     {"FaultSigabrt", {}, nullptr, Then::Signal, SIGABRT, false, 128 + SIGABRT, nullptr, true},
     {"SettingRefusedBeforeTheSwitch", {{"VBEBENCH_FRAMES", "0"}}, nullptr, Then::Nothing, 0, false, 64,
-     "vbebench: VBEBENCH_FRAMES: expected a whole number of at least 1, got \"0\""},
+     "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"0\""},
     {"ClosedOutputKey", {}, nullptr, Then::Key, 0, true, 0},
     {"ClosedOutputSystemError", {}, RemoveFrame1, Then::Nothing, 0, true, 1},
     {"ClosedOutputRunTimeError", {{"VBEBENCH_HEAP", "1000"}}, nullptr, Then::Nothing, 0, true, 203},

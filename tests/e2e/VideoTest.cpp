@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the emulated adapter shows: the screenshot, the hardware trace and the
 // window, checked against the reviewed pictures and against the X screen.
 #include <gtest/gtest.h>

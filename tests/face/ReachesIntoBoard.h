@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A module above platform/ that reaches into the board: the include check
 // must refuse it. Never compiled.
 #pragma once

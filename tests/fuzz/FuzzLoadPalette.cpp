@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a palette file: a file of 768 bytes or more loads its first 768
 // bytes, red, green and blue of each colour into the three planes; a shorter
 // one ends the program with the loader's line and exit code 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as an image file: the loader either loads them whole or ends the
 // program with its message or its run-time error; it never reads or writes
 // outside a block, and what it loaded draws and gives back every byte.

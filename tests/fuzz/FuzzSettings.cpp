@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any environment block, as lines "NAME=VALUE" (newline or NUL between them):
 // the machine's settings are either all taken, each within its stated range,
 // or refused with one line naming a VBEBENCH_* variable. Entries of other
@@ -28,10 +29,8 @@ void CheckRanges(const Platform::Settings& s) {
       s.Result.find('\0') != std::string::npos) {
     Finding("a path with a NUL in it");
   }
-  if (s.RowTransfer.empty() || s.RowTransfer.size() > 16 ||
-      s.RowTransfer.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos) {
-    Finding("a row transfer name that is no lower-case word");
-  }
+  // A row transfer's name is checked by the program, against its variants.
+  if (s.RowTransfer.find('\0') != std::string::npos) Finding("a row transfer name with a NUL in it");
 }
 
 bool SameSettings(const Platform::Settings& a, const Platform::Settings& b) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up of the fuzz targets: a headless machine in test mode, whose
 // program end is an ordinary outcome, and a scratch directory for file input.
 #pragma once

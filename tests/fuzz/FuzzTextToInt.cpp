@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime's text-to-integer conversion on any text, checked against a
 // plain second reading of the same rules: leading blanks, an optional sign,
 // decimal digits or "$" and hexadecimal digits, the whole text used, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix, makes a scene with the installed
 # vbebench-scene and runs the installed vbebench for a few scripted frames.
 #   InstallTest.sh BUILD_DIR
@@ -9,15 +10,16 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/vbebench bin/vbebench-scene share/man/man1/vbebench.1 share/man/man1/vbebench-scene.1 \
-         share/doc/vbebench/README.md share/doc/vbebench/docs/USAGE.md share/doc/vbebench/docs/scene.png; do
+for f in bin/vbebench bin/vbebench-scene share/man/man1/vbebench.1.gz share/man/man1/vbebench-scene.1.gz \
+         share/doc/vbebench/README.md share/doc/vbebench/copyright share/doc/vbebench/docs/USAGE.md \
+         share/doc/vbebench/docs/scene.png share/doc/vbebench/docs/charts/peers.svg; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 
 # The man pages read cleanly with Debian's formatter.
 if command -v groff >/dev/null; then
-  for page in "$prefix"/share/man/man1/*.1; do
-    warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" 2>&1)
+  for page in "$prefix"/share/man/man1/*.1.gz; do
+    warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
     [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
   done
 fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's keys, fed to the window driver as SDL events. SDL's dummy video
 // driver stands in for a display.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal's bytes as keys: the escape sequences of the keys without a
 // character code become 0 and the PC scan code.
 #include <gtest/gtest.h>

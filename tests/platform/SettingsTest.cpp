@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,7 +88,7 @@ struct BadCase {
 // the value.
 TEST(Settings, BadValuesAreRefusedWithOneLineNamingTheVariable) {
   const BadCase cases[] = {
-      {"VBEBENCH_FRAMES=zero", "vbebench: VBEBENCH_FRAMES: expected a whole number of at least 1, got \"zero\""},
+      {"VBEBENCH_FRAMES=zero", "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"zero\""},
       {"VBEBENCH_FRAMES=0", nullptr},
       {"VBEBENCH_FRAMES=", nullptr},
       {"VBEBENCH_FRAMES= 5", nullptr},
@@ -147,9 +148,6 @@ TEST(Settings, BadValuesAreRefusedWithOneLineNamingTheVariable) {
       {"VBEBENCH_TRACE=", nullptr},
       {"VBEBENCH_TRACE", nullptr},
       {"VBEBENCH_RESULT=", nullptr},
-      {"VBEBENCH_ROW_TRANSFER=", nullptr},
-      {"VBEBENCH_ROW_TRANSFER=AVX2", nullptr},
-      {"VBEBENCH_ROW_TRANSFER=avx-2", nullptr},
       {"VBEBENCH_FRAME=5", "vbebench: VBEBENCH_FRAME: not a setting of this machine"},
       {"VBEBENCH_=1", nullptr},
   };
@@ -162,9 +160,35 @@ TEST(Settings, BadValuesAreRefusedWithOneLineNamingTheVariable) {
     if (c.Refusal != nullptr) {
       EXPECT_EQ(refusal.rfind(c.Refusal, 0), 0u) << refusal;
     }
-    if (entry.find('=') != std::string::npos && refusal.find("not a setting") == std::string::npos) {
+    // A list names its bad item instead (see below).
+    const bool list = name == "VBEBENCH_CLOCK" || name == "VBEBENCH_DPMI_REFUSE";
+    if (!list && entry.find('=') != std::string::npos && refusal.find("not a setting") == std::string::npos) {
       EXPECT_NE(refusal.find("got \"" + entry.substr(entry.find('=') + 1) + "\""), std::string::npos) << refusal;
     }
+  }
+}
+
+// A list's refusal names the bad item and its place, however far in it lies.
+TEST(Settings, AListNamesItsBadItemWithItsPosition) {
+  std::string clock = "VBEBENCH_CLOCK=";
+  for (int i = 0; i < 41; ++i) clock += "12:00:01.00,";
+  EXPECT_EQ(Refusal({clock + "12:00:00.1"}),
+            "vbebench: VBEBENCH_CLOCK: item 42: expected a time HH:MM:SS.hh (hours 00..23, minutes and seconds "
+            "00..59, hundredths 00..99), got \"12:00:00.1\"");
+  EXPECT_EQ(Refusal({"VBEBENCH_CLOCK=,12:00:00.00"}).find("item 1: "), std::string("vbebench: VBEBENCH_CLOCK: ").size());
+  EXPECT_EQ(Refusal({"VBEBENCH_DPMI_REFUSE=4F02:8021,4F05"}),
+            "vbebench: VBEBENCH_DPMI_REFUSE: item 2: expected AX:CODE, each 1 to 4 hexadecimal digits, got \"4F05\"");
+  EXPECT_EQ(Refusal({"VBEBENCH_DPMI_REFUSE=4F02:8021,"}).find("item 2: "),
+            std::string("vbebench: VBEBENCH_DPMI_REFUSE: ").size());
+}
+
+// Any row transfer's name is taken here: the program knows the names, and
+// refuses others with the ones this processor runs.
+TEST(Settings, RowTransferNamesAreLeftToTheProgram) {
+  Settings s;
+  for (const char* value : {"", "AVX2", "avx-2", "x"}) {
+    ASSERT_EQ(ParseSettings({std::string("VBEBENCH_ROW_TRANSFER=") + value}, s), "") << value;
+    EXPECT_EQ(s.RowTransfer, value);
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS memory blocks, the DPMI host, the video BIOS and the adapter,
 // driven through their own verbs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every row-transfer variant that this processor supports against the
 // blitters written literally: 4-byte moves and the rest for opaque rows,
 // 2-pixel reads and a test per pixel for transparent rows, clipped as the
