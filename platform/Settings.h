@@ -40,4 +40,8 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
 // machine's documentation.
 std::vector<std::string> SettingNames();
 
+// The settings as the usage text lists them, one line each in the order of
+// SettingNames: "  NAME=VALUE", then what it sets, in a column of its own.
+std::string SettingsUsage();
+
 }  // namespace Platform

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,23 @@ TEST(CommandLine, HelpNamesEverySettingAndTheExitCodes) {
   for (const char* code : {"  0 ", "  1 ", "  2 ", "  64 ", "  74 ", "  100 ", "  200 ", "  203 ", "  204 ", "  255 "}) {
     EXPECT_NE(usage.find(code), std::string::npos) << code;
   }
+}
+
+// The settings' lines of the usage text, one per setting, with what each
+// sets starting in one column.
+TEST(CommandLine, HelpListsTheSettingsInAColumn) {
+  std::istringstream lines(Platform::SettingsUsage());
+  std::set<std::size_t> columns;
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    ASSERT_EQ(line.rfind("  " + Platform::SettingNames()[count] + "=", 0), 0u) << line;
+    const std::size_t gap = line.find("  ", 2);
+    ASSERT_NE(gap, std::string::npos) << line;
+    columns.insert(line.find_first_not_of(' ', gap));
+  }
+  EXPECT_EQ(count, Platform::SettingNames().size());
+  EXPECT_EQ(columns.size(), 1u);
+  EXPECT_NE(Platform::UsageText().find(Platform::SettingsUsage()), std::string::npos);
 }
 
 // One line: the program's name, the release, and where the build is not the
