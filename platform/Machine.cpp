@@ -22,7 +22,7 @@
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
 #include "platform/display/Display.h"
-#include "platform/display/DisplayPng.h"
+#include "platform/display/Screenshot.h"
 #include "platform/dos/DosFiles.h"
 #include "platform/dos/DosFilesBoard.h"
 #include "platform/pc/DpmiHost.h"
@@ -227,7 +227,7 @@ void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer) {
   Settings settings;
   std::string refusal = ParseSettings(environment, settings);
   std::string why;
-  if (refusal.empty() && !settings.Screenshot.empty() && !DisplayPng::CanWriteTo(settings.Screenshot, why)) {
+  if (refusal.empty() && !settings.Screenshot.empty() && !Screenshot::CanWriteTo(settings.Screenshot, why)) {
     refusal = "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + Printable(settings.Screenshot) + "\": " + why;
   }
   if (refusal.empty() && rowTransfer != nullptr) refusal = rowTransfer(settings.RowTransfer);

@@ -17,7 +17,7 @@
 #include "platform/pc/AdapterBoard.h"
 #include "platform/display/DisplayDriver.h"
 #include "platform/display/DisplayNull.h"
-#include "platform/display/DisplayPng.h"
+#include "platform/display/Screenshot.h"
 #include "platform/display/DisplayWindow.h"
 #include "platform/base/Printable.h"
 
@@ -66,9 +66,23 @@ struct DisplayThread {
   std::atomic<bool> Stop{false};
 };
 
+// The drivers, by the VBEBENCH_DISPLAY value that picks them, in the order
+// that auto tries them. A driver with a window runs on the display's thread;
+// the null driver shows nothing, so it needs no thread and is never called:
+// the headless path costs nothing.
+struct DriverEntry {
+  DisplayKind Kind;
+  const Display::Driver* Driver;
+  bool Window;
+};
+
+constexpr std::array<DriverEntry, 2> Drivers{{
+    {DisplayKind::Window, &DisplayWindow::Driver, true},
+    {DisplayKind::None, &DisplayNull::Driver, false},
+}};
+
 struct DisplayState {
   bool PoweredOn = false;
-  const Display::Driver* Driver = &DisplayNull::Driver;
   std::string Screenshot;
   Display::Input Input;
   bool Shown = false;  // a graphics mode is set and a window shows it
@@ -100,7 +114,7 @@ Display::Picture PictureOf(const uint8_t* pixels, const DacColour* dac) {
 void TakeScreenshot() {
   if (display.Screenshot.empty()) return;
   std::string why;
-  if (!DisplayPng::Write(display.Screenshot, PictureOf(VideoMemory(), DacEntries()), why)) {
+  if (!Screenshot::Write(display.Screenshot, PictureOf(VideoMemory(), DacEntries()), why)) {
     std::fprintf(stderr, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"%s\": %s\n",
                  Printable(display.Screenshot).c_str(), why.c_str());
   }
@@ -216,12 +230,12 @@ bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
   display.PoweredOn = true;
   display.Screenshot = config.Screenshot;
   display.Input = Display::Input{config.Key, config.Break};
-  if (config.Kind == DisplayKind::None) return true;
-  if (StartThread(&DisplayWindow::Driver, why)) {
-    display.Driver = &DisplayWindow::Driver;
-    return true;
+  for (const DriverEntry& entry : Drivers) {
+    if (config.Kind != DisplayKind::Auto && config.Kind != entry.Kind) continue;
+    if (!entry.Window || StartThread(entry.Driver, why)) return true;
+    if (config.Kind != DisplayKind::Auto) return false;
   }
-  return config.Kind == DisplayKind::Auto;
+  return false;
 }
 
 void DisplayShutdown() {
@@ -229,7 +243,6 @@ void DisplayShutdown() {
   display.PoweredOn = false;
   if (DisplayMode() == GraphicsMode) TakeScreenshot();
   StopThread();
-  display.Driver = &DisplayNull::Driver;
   display.Shown = false;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/display/DisplayPng.h"
+#include "platform/display/Screenshot.h"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 
 #include "platform/base/Printable.h"
 
-namespace Platform::DisplayPng {
+namespace Platform::Screenshot {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool CanWriteTo(const std::string& path, std::string& why) {
   return true;
 }
 
-}  // namespace Platform::DisplayPng
+}  // namespace Platform::Screenshot
