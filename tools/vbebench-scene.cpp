@@ -19,6 +19,7 @@
 #include "benchmark/SceneFiles.h"
 #include "platform/base/BuildVersion.h"
 #include "platform/base/Printable.h"
+#include "platform/host/Posix.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ void WriteWhole(const fs::path& path, const std::string& bytes) {
   // and writing, as DOS does, and refuses a file without write permission.
   if (::fchmod(fd, 0644) != 0) fail(errno);
 
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(n < 0 ? errno : EIO);
-    written += static_cast<std::size_t>(n);
-  }
+  if (const int error = Platform::WriteAll(fd, bytes.data(), bytes.size()); error != 0) fail(error);
   if (::fsync(fd) != 0) fail(errno);
   if (::close(fd) != 0) {
     const int error = errno;

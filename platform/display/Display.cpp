@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/display/Display.h"
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "platform/display/Screenshot.h"
 #include "platform/display/DisplayWindow.h"
 #include "platform/base/Printable.h"
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -93,13 +93,6 @@ struct DisplayState {
 DisplayState display;
 HandOff* handOff = nullptr;  // made with the first window, kept for the process
 DisplayThread* thread = nullptr;
-
-// The coarse monotonic clock: read from the vDSO, no system call.
-int64_t Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<int64_t>(t.tv_sec) * Second + t.tv_nsec;
-}
 
 Display::Rgb Scaled(const DacColour& c) {
   return Display::Rgb{Display::Scale6To8(c.Red), Display::Scale6To8(c.Green), Display::Scale6To8(c.Blue)};
@@ -192,19 +185,14 @@ bool StartThread(const Display::Driver* driver, std::string& why) {
   if (handOff == nullptr) handOff = new HandOff;
   thread = new DisplayThread;
   // The display's thread takes no signals: the program's thread handles them.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
   try {
-    thread->Thread = std::thread(DisplayMain, driver, display.Input);
+    thread->Thread = StartThreadWithoutSignals(DisplayMain, driver, display.Input);
   } catch (const std::system_error& error) {
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     why = error.what();
     delete thread;
     thread = nullptr;
     return false;
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   thread->Opened.wait(0);
   if (thread->Opened.load() > 0) return true;
   thread->Thread.join();
@@ -254,7 +242,7 @@ void DisplayModeSet(uint16_t oldMode, uint16_t newMode) {
   } else if (newMode == GraphicsMode && oldMode != GraphicsMode && thread != nullptr) {
     display.Shown = true;
     display.Polls = 0;
-    const int64_t now = Now();
+    const int64_t now = CoarseMonotonicNs();
     display.NextRefresh = now + RefreshInterval;
     thread->Shown.store(true);
     Publish(now, true);
@@ -264,7 +252,7 @@ void DisplayModeSet(uint16_t oldMode, uint16_t newMode) {
 void DisplayPoll() {
   if (!display.Shown) return;
   ++display.Polls;
-  const int64_t now = Now();
+  const int64_t now = CoarseMonotonicNs();
   if (now < display.NextRefresh) return;
   display.NextRefresh = now + RefreshInterval;
   Publish(now, false);

@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
+
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -38,26 +39,14 @@ std::atomic<std::size_t> sent{0};
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
 // Async-signal-safe.
-void Send(const char* text, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(Output, text, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
+void Send(const char* text, std::size_t length) { WriteAll(Output, text, length); }
 
+// The buffer's text; sent follows each write, so that a signal handler
+// sends only the rest.
 void SendBuffered() {
   const std::size_t end = filled.load();
-  std::size_t from = sent.load();
-  while (from < end) {
-    const ssize_t n = ::write(Output, buffer + from, end - from);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    from += static_cast<std::size_t>(n);
-    sent.store(from);
-  }
+  const std::size_t from = sent.load();
+  if (from < end) WriteAll(Output, buffer + from, end - from, &sent);
   sent.store(0);
   filled.store(0);
 }

@@ -26,6 +26,7 @@
 #include "platform/dos/ConsoleBoard.h"
 #include "platform/base/Printable.h"
 #include "platform/dos/Runtime.h"
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -33,12 +34,11 @@ namespace {
 
 constexpr int WriteFailed = 74;  // EX_IOERR
 
-int fd = -1;
-
 struct ResultState {
   std::string Path;
   bool Window = false;
   uint16_t GranularityKb = 0;
+  int Fd = -1;  // open for appending from power-on to the append
 };
 
 ResultState result;
@@ -187,10 +187,10 @@ std::string ResultLine(const RunFigures& figures, const MachineFacts& facts) {
 
 bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why) {
   ResultShutdown();
-  result = ResultState{path, window, granularityKb};
+  result = ResultState{path, window, granularityKb, -1};
   if (path.empty()) return true;
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  result.Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (result.Fd < 0) {
     why = std::strerror(errno);
     return false;
   }
@@ -198,26 +198,16 @@ bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb,
 }
 
 void ResultShutdown() {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
+  if (result.Fd >= 0) ::close(result.Fd);
+  result.Fd = -1;
 }
 
 void ResultAppend(const RunFigures& figures) {
-  if (fd < 0) return;
+  if (result.Fd < 0) return;
   const std::string text = ResultLine(figures, Facts()) + "\n";
-  std::size_t done = 0;
-  int error = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  fd = -1;
+  int error = WriteAll(result.Fd, text.data(), text.size());
+  if (::close(result.Fd) != 0 && error == 0) error = errno;
+  result.Fd = -1;
   if (error != 0) {
     ConsoleFlush();
     std::fprintf(stderr, "vbebench: VBEBENCH_RESULT: cannot write \"%s\": %s\n",

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/host/StatusLine.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -29,24 +30,6 @@ uint32_t frames = 0;
 int64_t firstPoll = -1;
 int64_t nextRewrite = 0;
 
-// The coarse monotonic clock: read from the vDSO, no system call.
-int64_t Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<int64_t>(t.tv_sec) * Second + t.tv_nsec;
-}
-
-bool WriteAll(const char* text, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(2, text, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 void Show(int64_t now) {
   StatusEnd end;
   end.How = how;
@@ -59,7 +42,7 @@ void Show(int64_t now) {
   const int savedErrno = errno;
   shown.store(true);
   // A standard error that stops taking text keeps no status line.
-  if (!WriteAll(line.data(), line.size())) {
+  if (WriteAll(2, line.data(), line.size()) != 0) {
     enabled = false;
     shown.store(false);
   }
@@ -103,7 +86,7 @@ void StatusLinePowerOn(const StatusLineConfig& config) {
 void StatusLinePoll() {
   if (!enabled) return;
   ++frames;
-  const int64_t now = Now();
+  const int64_t now = CoarseMonotonicNs();
   if (firstPoll < 0) {
     firstPoll = now;
     nextRewrite = now + FirstShown;
@@ -117,7 +100,7 @@ void StatusLinePoll() {
 void StatusLineErase() {
   if (!shown.exchange(false)) return;
   const int savedErrno = errno;
-  WriteAll(Erase, sizeof Erase - 1);
+  WriteAll(2, Erase, sizeof Erase - 1);
   errno = savedErrno;
 }
 

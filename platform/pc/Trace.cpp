@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/Posix.h"
+
 namespace Platform {
 
 namespace {
@@ -33,13 +35,7 @@ void WriteLine(const char* line, std::size_t length) {
   if (length >= sizeof text) length = sizeof text - 1;
   std::memcpy(text, line, length);
   text[length++] = '\n';
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = ::write(trace.Fd, text + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  WriteAll(trace.Fd, text, length);
 }
 
 void Emit(const char* line, int length) {
