@@ -19,32 +19,34 @@ constexpr int64_t FirstShown = Second;      // from the first second on
 constexpr int64_t Rewrite = Second / 2;     // at most twice a second
 constexpr char Erase[] = "\r\033[K";
 
-bool enabled = false;
-std::atomic<bool> shown{false};
+// The device's state. Config.Keep goes false for good when standard error
+// stops taking text; Shown is read by the erasure in signal handlers.
+struct StatusLineState {
+  StatusLineConfig Config;
+  std::atomic<bool> Shown{false};
+  uint32_t Frames = 0;
+  int64_t FirstPoll = -1;
+  int64_t NextRewrite = 0;
+};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-StatusEnd::Kind how = StatusEnd::AnyKey;
-double secondsWanted = 0;
-uint32_t framesWanted = 0;
-uint32_t frames = 0;
-int64_t firstPoll = -1;
-int64_t nextRewrite = 0;
+StatusLineState status;
 
 void Show(int64_t now) {
   StatusEnd end;
-  end.How = how;
-  const double elapsed = static_cast<double>(now - firstPoll) / Second;
-  end.SecondsLeft = secondsWanted - elapsed;
-  end.FramesLeft = framesWanted > frames ? framesWanted - frames : 0;
+  end.How = status.Config.Ends;
+  const double elapsed = static_cast<double>(now - status.FirstPoll) / Second;
+  end.SecondsLeft = status.Config.Seconds - elapsed;
+  end.FramesLeft = status.Config.Frames > status.Frames ? status.Config.Frames - status.Frames : 0;
   // The frames finished since the first poll, over the time since then.
-  const double perSecond = static_cast<double>(frames - 1) / elapsed;
+  const double perSecond = static_cast<double>(status.Frames - 1) / elapsed;
   const std::string line = "\r" + StatusText(perSecond, end) + "\033[K";
   const int savedErrno = errno;
-  shown.store(true);
+  status.Shown.store(true);
   // A standard error that stops taking text keeps no status line.
   if (WriteAll(2, line.data(), line.size()) != 0) {
-    enabled = false;
-    shown.store(false);
+    status.Config.Keep = false;
+    status.Shown.store(false);
   }
   errno = savedErrno;
 }
@@ -75,30 +77,27 @@ std::string StatusText(double framesPerSecond, const StatusEnd& end) {
 
 void StatusLinePowerOn(const StatusLineConfig& config) {
   StatusLineErase();
-  enabled = config.Keep;
-  framesWanted = config.Frames;
-  secondsWanted = config.Seconds;
-  how = config.Ends;
-  frames = 0;
-  firstPoll = -1;
+  status.Config = config;
+  status.Frames = 0;
+  status.FirstPoll = -1;
 }
 
 void StatusLinePoll() {
-  if (!enabled) return;
-  ++frames;
+  if (!status.Config.Keep) return;
+  ++status.Frames;
   const int64_t now = CoarseMonotonicNs();
-  if (firstPoll < 0) {
-    firstPoll = now;
-    nextRewrite = now + FirstShown;
+  if (status.FirstPoll < 0) {
+    status.FirstPoll = now;
+    status.NextRewrite = now + FirstShown;
     return;
   }
-  if (now < nextRewrite) return;
-  nextRewrite = now + Rewrite;
+  if (now < status.NextRewrite) return;
+  status.NextRewrite = now + Rewrite;
   Show(now);
 }
 
 void StatusLineErase() {
-  if (!shown.exchange(false)) return;
+  if (!status.Shown.exchange(false)) return;
   const int savedErrno = errno;
   WriteAll(2, Erase, sizeof Erase - 1);
   errno = savedErrno;
