@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "platform/CommandLine.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/base/BuildVersion.h"
+#include "platform/dos/RuntimeBoard.h"
 #include "platform/Settings.h"
 
 namespace Platform {
@@ -34,7 +37,8 @@ std::string UsageText() {
          "       refused (read-only too) or malformed ends so\n"
          "  2    the heap does not balance at the end\n"
          "  64   a bad argument or setting; nothing was run\n"
-         "  74   the result file could not be written at the end\n"
+         "  74   an output could not be written (result file, trace, screenshot, standard\n"
+         "       output); the line on standard error says which\n"
          "  100  run-time error: a scene image file shorter than its trailer says\n"
          "  200  run-time error: no time passed between the clock readings (a division by 0)\n"
          "  203  run-time error: the heap cannot supply a block (VBEBENCH_HEAP)\n"
@@ -74,9 +78,17 @@ void TakeArguments(int argc, const char* const* argv) {
   if (outcome.ExitCode < 0) return;
   // A closed output must not turn these lines into a SIGPIPE death.
   std::signal(SIGPIPE, SIG_IGN);
-  std::fputs(outcome.Out.c_str(), stdout);
+  int error = 0;
+  if (std::fputs(outcome.Out.c_str(), stdout) == EOF) error = errno;
+  if (std::fflush(stdout) != 0 && error == 0) error = errno;
   std::fputs(outcome.Err.c_str(), stderr);
-  std::fflush(nullptr);
+  std::fflush(stderr);
+  // Text that did not reach standard output is a failure, as it is for any
+  // tool: told on standard error, exit code 74.
+  if (error != 0 && !outcome.Out.empty()) {
+    std::fprintf(stderr, "vbebench: cannot write standard output: %s\n", std::strerror(error));
+    std::_Exit(WriteFailed);
+  }
   std::_Exit(outcome.ExitCode);
 }
 

@@ -22,7 +22,6 @@
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
 #include "platform/display/Display.h"
-#include "platform/display/Screenshot.h"
 #include "platform/dos/DosFiles.h"
 #include "platform/dos/DosFilesBoard.h"
 #include "platform/pc/DpmiHost.h"
@@ -40,6 +39,7 @@
 #include "platform/dos/ResultFileBoard.h"
 #include "platform/dos/Runtime.h"
 #include "platform/dos/RuntimeBoard.h"
+#include "platform/host/OutputFile.h"
 #include "platform/host/Signals.h"
 #include "platform/host/StatusLine.h"
 #include "platform/host/Terminal.h"
@@ -145,7 +145,11 @@ void Continuing() { TerminalResume(); }
   if (!machine.Test) std::signal(SIGPIPE, SIG_IGN);
   std::fprintf(stderr, "%s\n", line.c_str());
   if (machine.Test) throw ProgramEnd{Refused};
-  std::exit(Refused);
+  // Ended as Halt ends it: no library's clean-up runs, so none can wait on a
+  // window's connection that went away while it was being opened.
+  Shutdown();
+  std::fflush(nullptr);
+  std::_Exit(Refused);
 }
 
 // Each of descriptors 0, 1 and 2 that is closed gets /dev/null, before the
@@ -168,6 +172,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   Shutdown();
   machine = MachineState{true, test, 0};
   RuntimePowerOn(settings.HeapSize, test, Shutdown, FaultReported);
+  OutputForgetFailures();
 
   const DisplayConfig display{.Kind = test ? DisplayKind::None : settings.Display,
                               .Screenshot = settings.Screenshot,
@@ -178,12 +183,11 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     refusal = "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + why;
     return;
   }
-  if (!TracePowerOn(settings.Trace, test, why)) {
-    refusal = "vbebench: VBEBENCH_TRACE: cannot open \"" + Printable(settings.Trace) + "\": " + why;
-    return;
-  }
-  if (!ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
-    refusal = "vbebench: VBEBENCH_RESULT: cannot open \"" + Printable(settings.Result) + "\" for appending: " + why;
+  // The output files are judged without being changed: a refusal leaves
+  // them as they were.
+  if (!TracePowerOn(settings.Trace, test, why) ||
+      !ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
+    refusal = why;
     return;
   }
   ConsolePowerOn({.Capture = test, .BeforeWrite = BeforeConsoleWrite});
@@ -203,7 +207,11 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   InputReaderPowerOn({.Fd = readInput ? STDIN_FILENO : -1, .Terminal = terminal});
   KeyboardPowerOn({.Poll = EachKeyboardPoll, .Break = BreakTakesEffect});
   if (!test) {
-    SignalsInstall(SignalHooks{KeyBufferRequestBreak, EndingBySignal, Stopping, Continuing});
+    SignalsInstall({.Break = KeyBufferRequestBreak,
+                    .BeforeEnd = EndingBySignal,
+                    .BeforeStop = Stopping,
+                    .AfterContinue = Continuing,
+                    .Resized = StatusLineResized});
     if (terminal) TerminalMakeRaw(0);
   }
 
@@ -226,9 +234,9 @@ void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer) {
   }
   Settings settings;
   std::string refusal = ParseSettings(environment, settings);
-  std::string why;
-  if (refusal.empty() && !settings.Screenshot.empty() && !Screenshot::CanWriteTo(settings.Screenshot, why)) {
-    refusal = "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + Printable(settings.Screenshot) + "\": " + why;
+  if (refusal.empty() && !settings.Screenshot.empty()) {
+    OutputFile screenshot;
+    refusal = OutputOpen(screenshot, "VBEBENCH_SCREENSHOT", settings.Screenshot, OutputUse::Replace);
   }
   if (refusal.empty() && rowTransfer != nullptr) refusal = rowTransfer(settings.RowTransfer);
   if (!refusal.empty()) Refuse(refusal);

@@ -18,7 +18,7 @@
 #include "platform/display/DisplayNull.h"
 #include "platform/display/Screenshot.h"
 #include "platform/display/DisplayWindow.h"
-#include "platform/base/Printable.h"
+#include "platform/host/OutputFile.h"
 #include "platform/host/Posix.h"
 
 namespace Platform {
@@ -64,7 +64,13 @@ struct DisplayThread {
   std::string Why;
   std::atomic<bool> Shown{false};
   std::atomic<bool> Stop{false};
+  // 0 while the thread runs; Ended once it closed the driver; Lost when the
+  // driver's display went away and the thread stays in the driver for good.
+  std::atomic<int> Finish{0};
 };
+
+constexpr int Ended = 1;
+constexpr int Lost = 2;
 
 // The drivers, by the VBEBENCH_DISPLAY value that picks them, in the order
 // that auto tries them. A driver with a window runs on the display's thread;
@@ -83,7 +89,7 @@ constexpr std::array<DriverEntry, 2> Drivers{{
 
 struct DisplayState {
   bool PoweredOn = false;
-  std::string Screenshot;
+  OutputFile Screenshot;  // its path judged at boot; no path: no screenshot
   Display::Input Input;
   bool Shown = false;  // a graphics mode is set and a window shows it
   int64_t NextRefresh = 0;
@@ -93,6 +99,31 @@ struct DisplayState {
 DisplayState display;
 HandOff* handOff = nullptr;  // made with the first window, kept for the process
 DisplayThread* thread = nullptr;
+DisplayThread* lostThread = nullptr;  // a thread that stays in a dead driver, kept for the process
+
+// The display's thread: the window's display went away. The program sees it as
+// the window's closing (Escape); the thread stays in the driver.
+void WindowLost() {
+  DisplayThread& self = *thread;  // read before the program's thread may let go of it
+  if (self.Opened.load() == 0) {
+    // Lost while the window was being opened: that window cannot be opened.
+    self.Why = "its display went away while the window was being opened";
+    self.Finish.store(Lost);
+    self.Opened.store(-1);
+    self.Opened.notify_all();
+    return;
+  }
+  if (display.Input.Key != nullptr) display.Input.Key(27);
+  self.Finish.store(Lost);
+  self.Finish.notify_all();
+}
+
+// A thread that stays in a dead driver: neither joined nor freed.
+void LetGo() {
+  thread->Thread.detach();
+  lostThread = thread;
+  thread = nullptr;
+}
 
 Display::Rgb Scaled(const DacColour& c) {
   return Display::Rgb{Display::Scale6To8(c.Red), Display::Scale6To8(c.Green), Display::Scale6To8(c.Blue)};
@@ -104,13 +135,17 @@ Display::Picture PictureOf(const uint8_t* pixels, const DacColour* dac) {
   return picture;
 }
 
+// A screenshot that cannot be written leaves the earlier picture as it was,
+// is told in one line, and the run goes on to its report (exit code 74).
 void TakeScreenshot() {
-  if (display.Screenshot.empty()) return;
-  std::string why;
-  if (!Screenshot::Write(display.Screenshot, PictureOf(VideoMemory(), DacEntries()), why)) {
-    std::fprintf(stderr, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"%s\": %s\n",
-                 Printable(display.Screenshot).c_str(), why.c_str());
+  if (display.Screenshot.Path.empty()) return;
+  std::string png, why;
+  if (Screenshot::Encode(PictureOf(VideoMemory(), DacEntries()), png, why)) {
+    const int error = OutputReplace(display.Screenshot, png);
+    if (error == 0) return;
+    why = std::strerror(error);
   }
+  OutputReportFailure(display.Screenshot, why);
 }
 
 // The program's thread: the picture into its frame, then the frame handed off.
@@ -178,6 +213,8 @@ void DisplayMain(const Display::Driver* driver, Display::Input input) {
     if (frame == nullptr) nanosleep(&IdleSleep, nullptr);
   }
   driver->Close();
+  self.Finish.store(Ended);
+  self.Finish.notify_all();
 }
 
 // Starts the display's thread on the driver and waits until it has opened.
@@ -195,8 +232,12 @@ bool StartThread(const Display::Driver* driver, std::string& why) {
   }
   thread->Opened.wait(0);
   if (thread->Opened.load() > 0) return true;
-  thread->Thread.join();
   why = thread->Why;
+  if (thread->Finish.load() == Lost) {
+    LetGo();
+    return false;
+  }
+  thread->Thread.join();
   delete thread;
   thread = nullptr;
   return false;
@@ -204,7 +245,15 @@ bool StartThread(const Display::Driver* driver, std::string& why) {
 
 void StopThread() {
   if (thread == nullptr) return;
+  // A library that ends the process from the display's own thread (exit()
+  // there runs the shut-down) must not have it wait for itself.
+  if (std::this_thread::get_id() == thread->Thread.get_id()) return;
   thread->Stop.store(true);
+  thread->Finish.wait(0);
+  if (thread->Finish.load() == Lost) {
+    LetGo();
+    return;
+  }
   thread->Thread.join();
   delete thread;
   thread = nullptr;
@@ -216,8 +265,11 @@ bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
   DisplayShutdown();
   display = DisplayState{};
   display.PoweredOn = true;
-  display.Screenshot = config.Screenshot;
-  display.Input = Display::Input{config.Key, config.Break};
+  display.Screenshot = OutputFile{};
+  display.Screenshot.Setting = "VBEBENCH_SCREENSHOT";
+  display.Screenshot.Path = config.Screenshot;
+  display.Screenshot.Use = OutputUse::Replace;
+  display.Input = Display::Input{config.Key, config.Break, WindowLost};
   for (const DriverEntry& entry : Drivers) {
     if (config.Kind != DisplayKind::Auto && config.Kind != entry.Kind) continue;
     if (!entry.Window || StartThread(entry.Driver, why)) return true;

@@ -31,10 +31,13 @@ constexpr uint8_t Scale6To8(uint8_t v) { return static_cast<uint8_t>(((v & 0x3F)
 static_assert(Scale6To8(0) == 0 && Scale6To8(32) == 130 && Scale6To8(63) == 255 && Scale6To8(0x7F) == 255);
 
 // What a driver's window hands on: key codes, and the break (Ctrl+Pause).
-// Called on the display's thread; both must be safe there.
+// Called on the display's thread; all must be safe there. Lost: the window's
+// display went away (its server was killed); the driver then never returns
+// to its caller, and nothing may call it, close it or wait for its thread.
 struct Input {
   void (*Key)(uint8_t code) = nullptr;
   void (*Break)() = nullptr;
+  void (*Lost)() = nullptr;
 };
 
 // A driver: opened once (false, with the reason in the user's terms, when it

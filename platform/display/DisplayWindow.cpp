@@ -2,9 +2,16 @@
 #include "platform/display/DisplayWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/keyboard/PcKeys.h"
@@ -15,6 +22,8 @@ namespace {
 
 Display::Input input;
 bool videoUp = false;
+bool closeSent = false;  // Escape was handed on for the window's closing
+std::string waylandAbsent;  // why the Wayland display named is not there, when it is not
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
@@ -39,6 +48,28 @@ const char* Variable(const char* name) {
   return value != nullptr && *value != 0 ? value : nullptr;
 }
 
+// Xlib's answer to a lost connection (the X server killed, the client killed
+// by the window manager) is its I/O error handler and then exit(), from the
+// display's thread, in the middle of the frame loop. Instead, the loss is
+// told as the window's closing, and the display's thread stays here for
+// good: the connection is dead and Xlib may hold its lock, so nothing may
+// touch it again.
+int ConnectionLost(void*) {
+  if (input.Lost != nullptr) input.Lost();
+  for (;;) pause();  // the display's thread takes no signals: it sleeps for good
+}
+
+// SDL loads Xlib itself when it starts its X11 driver; Xlib is loaded here
+// first (the same library, which SDL then finds loaded) so that the handler
+// is in place before the first connection is made. Kept loaded for good.
+void CatchLostConnection() {
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+  if (xlib == nullptr) return;  // no Xlib: no X11 driver either
+  using Handler = int (*)(void*);
+  const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (setHandler != nullptr) setHandler(ConnectionLost);
+}
+
 // Why no window opens, in the user's terms: which display was asked for.
 bool NoDisplay(std::string& why) {
   const char* x = Variable("DISPLAY");
@@ -49,12 +80,32 @@ bool NoDisplay(std::string& why) {
     why = "the display \"";
     why += x != nullptr ? x : wayland;
     why += x != nullptr ? "\" named by DISPLAY cannot be opened" : "\" named by WAYLAND_DISPLAY cannot be opened";
-    why += " (SDL: ";
-    why += SDL_GetError();
-    why += ")";
+    if (x == nullptr && !waylandAbsent.empty()) {
+      why += " (" + waylandAbsent + ")";
+    } else {
+      why += " (SDL: ";
+      why += SDL_GetError();
+      why += ")";
+    }
   }
   Close();
   return false;
+}
+
+// The Wayland display's socket is looked for before SDL is asked: the
+// Wayland library's probe of one that is not there writes its own line on
+// standard error. Empty when it is there, else why not.
+std::string WaylandAbsent(const char* name) {
+  std::string socket = name;
+  if (socket.front() != '/') {
+    const char* runtime = Variable("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) return "XDG_RUNTIME_DIR is unset";
+    socket = std::string(runtime) + "/" + socket;
+  }
+  struct stat info {};
+  if (::stat(socket.c_str(), &info) != 0) return "\"" + socket + "\": " + std::strerror(errno);
+  if (!S_ISSOCK(info.st_mode)) return "\"" + socket + "\" is not a socket";
+  return {};
 }
 
 // A window was made but cannot be drawn into.
@@ -70,6 +121,7 @@ bool Failed(std::string& why) {
 // is known at power-on.
 bool Open(const Display::Input& handOn, std::string& why) {
   input = handOn;
+  closeSent = false;
   // The break (SIGINT) and SIGTERM belong to the keyboard, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -78,13 +130,18 @@ bool Open(const Display::Input& handOn, std::string& why) {
   // display is announced (a Wayland probe without one writes to stderr); SDL
   // would otherwise fall back to its offscreen driver. SDL_VIDEODRIVER still
   // chooses any.
+  waylandAbsent.clear();
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     std::string drivers;
     if (std::getenv("DISPLAY") != nullptr) drivers += "x11,";
-    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += "wayland,";
+    if (const char* wayland = Variable("WAYLAND_DISPLAY"); wayland != nullptr) {
+      waylandAbsent = WaylandAbsent(wayland);
+      if (waylandAbsent.empty()) drivers += "wayland,";
+    }
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  if (std::getenv("DISPLAY") != nullptr) CatchLostConnection();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(why);
   videoUp = true;
   window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,
@@ -138,6 +195,14 @@ void PushKey(uint8_t code) {
   if (input.Key != nullptr) input.Key(code);
 }
 
+// The window closed, or its display went away (SDL's Wayland driver tells a
+// lost connection as a quit): Escape, once.
+void WindowClosed() {
+  if (closeSent) return;
+  closeSent = true;
+  PushKey(27);
+}
+
 // Keys that the text input does not deliver: control keys, Ctrl+letter, and
 // keys without a character code (0, then the scan code).
 void KeyDown(const SDL_KeyboardEvent& event) {
@@ -170,8 +235,9 @@ void Poll() {
       for (const char* c = event.text.text; *c != 0; ++c) {
         if (static_cast<unsigned char>(*c) < 0x80) PushKey(static_cast<uint8_t>(*c));
       }
-    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
-      PushKey(27);
+    } else if ((event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) ||
+               event.type == SDL_QUIT) {
+      WindowClosed();
     }
   }
 }

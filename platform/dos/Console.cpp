@@ -3,8 +3,8 @@
 // with write() when it fills, at each line break when standard output is a
 // terminal, before the program waits for a key and on every way out (a
 // signal's included: the buffer is sent from the handler, which stdio's could
-// not be). A write that fails (a closed pipe) is dropped, as the program
-// tests none.
+// not be). A write that fails (a full disk, a closed pipe) is dropped, as the
+// program tests none, and remembered: the program's end tells it.
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
 
@@ -37,16 +37,27 @@ char buffer[BufferSize];
 std::atomic<std::size_t> filled{0};
 std::atomic<std::size_t> sent{0};
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
+std::atomic<int> failure{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void Failed(int error) {
+  int none = 0;
+  failure.compare_exchange_strong(none, error);
+}
 
 // Async-signal-safe.
-void Send(const char* text, std::size_t length) { WriteAll(Output, text, length); }
+void Send(const char* text, std::size_t length) {
+  if (const int error = WriteAll(Output, text, length); error != 0) Failed(error);
+}
 
 // The buffer's text; sent follows each write, so that a signal handler
 // sends only the rest.
 void SendBuffered() {
   const std::size_t end = filled.load();
   const std::size_t from = sent.load();
-  if (from < end) WriteAll(Output, buffer + from, end - from, &sent);
+  if (from < end) {
+    if (const int error = WriteAll(Output, buffer + from, end - from, &sent); error != 0) Failed(error);
+  }
   sent.store(0);
   filled.store(0);
 }
@@ -61,6 +72,7 @@ void ConsolePowerOn(const ConsoleConfig& config) {
   console = ConsoleState{config.Capture, !config.Capture && isatty(Output) != 0, config.BeforeWrite, {}};
   filled.store(0);
   sent.store(0);
+  failure.store(0);
 }
 
 void ConsoleOut(std::string_view text) {
@@ -103,6 +115,8 @@ void ConsoleWriteLine(std::string_view text) {
 }
 
 void ConsoleWriteNumber(int64_t value) { ConsoleWrite(std::to_string(value)); }
+
+int ConsoleFailure() { return failure.load(); }
 
 std::string ConsoleTakeCaptured() {
   std::string text;

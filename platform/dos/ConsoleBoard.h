@@ -31,6 +31,10 @@ void ConsoleFlush();
 // The same from a signal handler that ends the program: async-signal-safe.
 void ConsoleFlushFromSignal();
 
+// 0 while every byte sent to standard output went out; else the errno of the
+// first write that failed (the text is then dropped).
+int ConsoleFailure();
+
 // The captured text since the last call.
 std::string ConsoleTakeCaptured();
 

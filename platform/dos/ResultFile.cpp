@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The result file. It is opened for appending at power-on, so that a path that
+// The result file. Its path is judged at power-on, so that a path that
 // cannot take the line is refused before the run rather than after it; the
-// line goes out in one write() at a normal end, and nothing on any other way
-// out.
+// line goes out whole or not at all at a normal end, and nothing on any other
+// way out.
 #include "platform/dos/ResultFile.h"
 #include "platform/dos/ResultFileBoard.h"
 
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -24,21 +22,18 @@
 #include "platform/pc/ClockBoard.h"
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
-#include "platform/base/Printable.h"
+#include "platform/host/OutputFile.h"
 #include "platform/dos/Runtime.h"
-#include "platform/host/Posix.h"
+#include "platform/dos/RuntimeBoard.h"
 
 namespace Platform {
 
 namespace {
 
-constexpr int WriteFailed = 74;  // EX_IOERR
-
 struct ResultState {
-  std::string Path;
   bool Window = false;
   uint16_t GranularityKb = 0;
-  int Fd = -1;  // open for appending from power-on to the append
+  OutputFile File;  // no path: no result file
 };
 
 ResultState result;
@@ -187,31 +182,23 @@ std::string ResultLine(const RunFigures& figures, const MachineFacts& facts) {
 
 bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why) {
   ResultShutdown();
-  result = ResultState{path, window, granularityKb, -1};
+  result = ResultState{window, granularityKb, {}};
   if (path.empty()) return true;
-  result.Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (result.Fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  return true;
+  why = OutputOpen(result.File, "VBEBENCH_RESULT", path, OutputUse::Append);
+  return why.empty();
 }
 
-void ResultShutdown() {
-  if (result.Fd >= 0) ::close(result.Fd);
-  result.Fd = -1;
-}
+void ResultShutdown() { OutputClose(result.File); }
 
 void ResultAppend(const RunFigures& figures) {
-  if (result.Fd < 0) return;
-  const std::string text = ResultLine(figures, Facts()) + "\n";
-  int error = WriteAll(result.Fd, text.data(), text.size());
-  if (::close(result.Fd) != 0 && error == 0) error = errno;
-  result.Fd = -1;
+  if (result.File.Path.empty()) return;
+  const int error = OutputRecord(result.File, ResultLine(figures, Facts()) + "\n");
+  const std::string failure = error != 0 ? OutputFailureLine(result.File, std::strerror(error)) : "";
+  OutputClose(result.File);
+  result.File = OutputFile{};
   if (error != 0) {
     ConsoleFlush();
-    std::fprintf(stderr, "vbebench: VBEBENCH_RESULT: cannot write \"%s\": %s\n",
-                 Printable(result.Path).c_str(), std::strerror(error));
+    std::fprintf(stderr, "%s\n", failure.c_str());
     Halt(WriteFailed);
   }
 }

@@ -29,7 +29,8 @@ struct MachineFacts {
 };
 
 // Appends the result line to the file of VBEBENCH_RESULT, when it is set; does
-// nothing otherwise. A write that fails: one line on standard error, and the
+// nothing otherwise. The line goes out whole or not at all (see OutputFile.h).
+// A write that fails: the file as it was, one line on standard error, and the
 // program ends with exit code 74 (the report stays on standard output).
 void ResultAppend(const RunFigures& figures);
 

@@ -9,9 +9,9 @@
 
 namespace Platform {
 
-// Power-on: opens path (empty: no result file) for appending; false, with the
-// reason, when it cannot be. Window and granularityKb are the machine's facts
-// that the line reports.
+// Power-on: judges path (empty: no result file) for appending; false, with
+// the refusal's line in why, when it cannot take the line. Window and
+// granularityKb are the machine's facts that the line reports.
 bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why);
 void ResultShutdown();
 

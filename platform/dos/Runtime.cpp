@@ -15,6 +15,7 @@
 
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
+#include "platform/host/OutputFile.h"
 
 namespace Platform {
 
@@ -29,6 +30,7 @@ constexpr uint8_t FreshBlockByte = 0xA5;
 struct RuntimeState {
   bool Test = false;
   RuntimeShutdown Shutdown = nullptr;
+  bool OutputFailed = false;
   uint32_t HeapSize = 0;
   uint32_t HeapHeld = 0;
   RuntimeFaultReported Reported = nullptr;
@@ -52,8 +54,9 @@ void ReleaseAllBlocks() {
 void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown, RuntimeFaultReported reported) {
   ReleaseAllBlocks();
   // The free-heap query is signed 32-bit.
-  runtime = RuntimeState{test, shutdown, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0, reported};
+  runtime = RuntimeState{test, shutdown, false, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0, reported};
 }
+
 
 [[noreturn]] void Halt(int code) {
   ConsoleFlush();
@@ -61,6 +64,12 @@ void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown, Runt
   // out) carries the shutdown on from where it stands.
   if (runtime.Shutdown != nullptr) runtime.Shutdown();
   std::fflush(nullptr);
+  // Standard output's failure is told once, when nothing more will be sent.
+  if (const int error = ConsoleFailure(); error != 0) {
+    std::fprintf(stderr, "vbebench: cannot write standard output: %s\n", std::strerror(error));
+    runtime.OutputFailed = true;
+  }
+  if (code == 0 && (runtime.OutputFailed || OutputSomeFailed())) code = WriteFailed;
   if (runtime.Test) throw ProgramEnd{code};
   std::_Exit(code);
 }

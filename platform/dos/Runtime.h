@@ -12,7 +12,10 @@ struct ProgramEnd {
 };
 
 // Ends the program with an exit code: the devices are shut down in order
-// (screenshot, display, trace, terminal) and the process exits.
+// (screenshot, display, trace, terminal) and the process exits. When one of
+// the machine's outputs could not be written (standard output, the trace, the
+// screenshot), a normal end (code 0) becomes exit code 74; any other code
+// stands.
 [[noreturn]] void Halt(int code);
 
 // The runtime's fault report "Runtime error NNN at SSSS:OOOO." on the console,

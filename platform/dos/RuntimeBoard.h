@@ -8,6 +8,10 @@
 
 namespace Platform {
 
+// The exit code of a normal end whose output could not all be written
+// (EX_IOERR).
+constexpr int WriteFailed = 74;
+
 // The machine's shut-down order, run by Halt before the process ends.
 using RuntimeShutdown = void (*)();
 

@@ -70,6 +70,8 @@ void ContinueBySignal(int) {
   errno = savedErrno;
 }
 
+void ResizedBySignal(int) { Run(hooks.Resized); }
+
 // What each crash signal did before: a sanitizer's report, or the default.
 struct sigaction beforeCrash[NSIG]{};
 
@@ -119,6 +121,7 @@ void SignalsInstall(const SignalHooks& installed) {
   Install(SIGHUP, EndBySignal, true);
   Install(SIGTSTP, StopBySignal, true);
   Install(SIGCONT, ContinueBySignal, false);
+  Install(SIGWINCH, ResizedBySignal, false);
   for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) InstallCrash(crash);
   signal(SIGPIPE, SIG_IGN);
 }

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "platform/host/StatusLine.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/host/Posix.h"
 
@@ -19,11 +22,15 @@ constexpr int64_t FirstShown = Second;      // from the first second on
 constexpr int64_t Rewrite = Second / 2;     // at most twice a second
 constexpr char Erase[] = "\r\033[K";
 
+constexpr int AssumedColumns = 80;  // a terminal that does not tell its width
+
 // The device's state. Config.Keep goes false for good when standard error
-// stops taking text; Shown is read by the erasure in signal handlers.
+// stops taking text; Shown and Resized are used by signal handlers.
 struct StatusLineState {
   StatusLineConfig Config;
   std::atomic<bool> Shown{false};
+  std::atomic<bool> Resized{false};
+  int Columns = AssumedColumns;
   uint32_t Frames = 0;
   int64_t FirstPoll = -1;
   int64_t NextRewrite = 0;
@@ -31,6 +38,13 @@ struct StatusLineState {
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 StatusLineState status;
+
+// The terminal's width on standard error.
+int Columns() {
+  winsize size{};
+  if (::ioctl(2, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return AssumedColumns;
+}
 
 void Show(int64_t now) {
   StatusEnd end;
@@ -40,7 +54,13 @@ void Show(int64_t now) {
   end.FramesLeft = status.Config.Frames > status.Frames ? status.Config.Frames - status.Frames : 0;
   // The frames finished since the first poll, over the time since then.
   const double perSecond = static_cast<double>(status.Frames - 1) / elapsed;
-  const std::string line = "\r" + StatusText(perSecond, end) + "\033[K";
+  if (status.Resized.exchange(false)) status.Columns = Columns();
+  // Short of the last column, so that the line never wraps: a wrapped line
+  // could not be erased.
+  std::string text = StatusText(perSecond, end);
+  const std::size_t room = static_cast<std::size_t>(status.Columns - 1);
+  if (text.size() > room) text.resize(room);
+  const std::string line = "\r" + text + "\033[K";
   const int savedErrno = errno;
   status.Shown.store(true);
   // A standard error that stops taking text keeps no status line.
@@ -75,9 +95,14 @@ std::string StatusText(double framesPerSecond, const StatusEnd& end) {
   return line;
 }
 
+bool StatusLineCanErase(const char* term) { return term != nullptr && *term != 0 && std::strcmp(term, "dumb") != 0; }
+
 void StatusLinePowerOn(const StatusLineConfig& config) {
   StatusLineErase();
   status.Config = config;
+  status.Config.Keep = config.Keep && StatusLineCanErase(std::getenv("TERM"));
+  status.Resized.store(false);
+  status.Columns = status.Config.Keep ? Columns() : AssumedColumns;
   status.Frames = 0;
   status.FirstPoll = -1;
 }
@@ -95,6 +120,8 @@ void StatusLinePoll() {
   status.NextRewrite = now + Rewrite;
   Show(now);
 }
+
+void StatusLineResized() { status.Resized.store(true); }
 
 void StatusLineErase() {
   if (!status.Shown.exchange(false)) return;

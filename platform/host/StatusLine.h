@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Inside the machine: the status line on a terminal. While no window shows
-// the run and standard error is a terminal, one line there tells the frames
-// per second so far and how the run ends; it is rewritten in place at most
-// twice a second from the first second on, and erased before any console
-// output and on every way out. Not for use above the platform.
+// the run and standard error is a terminal that can erase a line (TERM set,
+// and not "dumb"), one line there tells the frames per second so far and how
+// the run ends; it is rewritten in place at most twice a second from the
+// first second on, cut short of the terminal's width (measured again after
+// the terminal is resized) so that it never wraps, and erased before any
+// console output and on every way out. Not for use above the platform.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,6 +37,14 @@ void StatusLinePoll();
 
 // Erases the line when it is shown. Async-signal-safe.
 void StatusLineErase();
+
+// The terminal was resized (SIGWINCH): its width is measured again before the
+// next rewrite. Async-signal-safe.
+void StatusLineResized();
+
+// Whether a terminal of this TERM can erase a line: not when TERM is unset
+// (nullptr), empty or "dumb".
+bool StatusLineCanErase(const char* term);
 
 // The line's text, without the carriage return and erasure around it.
 std::string StatusText(double framesPerSecond, const StatusEnd& end);

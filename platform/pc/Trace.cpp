@@ -1,32 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pc/Trace.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host/Posix.h"
+#include "platform/host/OutputFile.h"
 
 namespace Platform {
 
 namespace {
 
 // Each line goes to the file at once, in one write(): the trace is complete
-// on every way out, a signal that ends the program included.
+// on every way out, a signal that ends the program included. A line that
+// cannot be written is taken back whole, told on standard error, and ends the
+// trace: the file holds whole lines only.
 struct TraceState {
   bool On = false;
-  int Fd = -1;
+  bool ToFile = false;
   std::string Kept;  // the lines of a test run without a trace file
+  OutputFile File;
 };
 
 TraceState trace;
 
 void WriteLine(const char* line, std::size_t length) {
   if (!trace.On) return;
-  if (trace.Fd < 0) {
+  if (!trace.ToFile) {
     trace.Kept.append(line, length);
     trace.Kept += '\n';
     return;
@@ -35,7 +34,10 @@ void WriteLine(const char* line, std::size_t length) {
   if (length >= sizeof text) length = sizeof text - 1;
   std::memcpy(text, line, length);
   text[length++] = '\n';
-  WriteAll(trace.Fd, text, length);
+  if (const int error = OutputRecord(trace.File, std::string_view(text, length)); error != 0) {
+    trace.On = false;
+    OutputReportFailure(trace.File, std::strerror(error));
+  }
 }
 
 void Emit(const char* line, int length) {
@@ -46,25 +48,23 @@ void Emit(const char* line, int length) {
 
 bool TracePowerOn(const std::string& path, bool keep, std::string& why) {
   TraceShutdown();
-  trace = TraceState{};
+  trace = TraceState{};  // the file closed by the shutdown
   if (path.empty()) {
     trace.On = keep;
     return true;
   }
-  // Each run's trace starts empty.
-  trace.Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (trace.Fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
+  // Each run's trace starts empty, from its first line on.
+  why = OutputOpen(trace.File, "VBEBENCH_TRACE", path, OutputUse::StartEmpty);
+  if (!why.empty()) return false;
   trace.On = true;
+  trace.ToFile = true;
   return true;
 }
 
 void TraceShutdown() {
-  if (trace.Fd >= 0) ::close(trace.Fd);
-  trace.Fd = -1;
+  OutputClose(trace.File);
   trace.On = false;
+  trace.ToFile = false;
 }
 
 bool TraceOn() { return trace.On; }

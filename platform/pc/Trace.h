@@ -24,9 +24,12 @@ void TraceModeSet(uint16_t mode);
 
 // --- the machine's side ---
 
-// Power-on. With a path, lines go to that file, started empty (false, with the reason, when
-// it cannot be opened); without one, lines are kept in memory when keep is
-// set (a test run), else the trace is off.
+// Power-on. With a path, lines go to that file, started empty at the first
+// line (false, with the refusal's line in why, when the path cannot take them:
+// see OutputFile.h); a line that cannot be written is told on standard error,
+// ends the trace, and a normal end then gives exit code 74. Without a path,
+// lines are kept in memory when keep is set (a test run), else the trace is
+// off.
 bool TracePowerOn(const std::string& path, bool keep, std::string& why);
 
 // Closes the file; later events are not recorded. Safe to call more than once.

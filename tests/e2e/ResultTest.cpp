@@ -77,7 +77,7 @@ TEST(Result, NoLineWithoutANormalEnd) {
     const E2e::RunResult run =
         E2e::RunBench(scene.Path(), With(With(Scripted, c.Env), {{"VBEBENCH_RESULT", path.string()}}));
     EXPECT_EQ(run.ExitCode, c.ExitCode) << c.What << run.Out << run.Err;
-    EXPECT_EQ(E2e::ReadFile(path), "") << c.What;
+    EXPECT_FALSE(fs::exists(path)) << c.What;
   }
   const E2e::RunResult full = E2e::RunBench(scene.Path(), With(Scripted, {{"VBEBENCH_RESULT", "/dev/full"}}));
   EXPECT_EQ(full.ExitCode, 74);

@@ -59,12 +59,15 @@ class OnATerminal : public testing::Test {
     slave_ = open(name, O_RDWR | O_NOCTTY);
     ASSERT_GE(slave_, 0);
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    if (columns_ > 0) Resize(columns_);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 
+    // The terminal is an xterm unless the test says otherwise.
     std::vector<std::string> entries;
     for (char** e = environ; *e != nullptr; ++e) {
-      if (std::strncmp(*e, "VBEBENCH_", 9) != 0) entries.emplace_back(*e);
+      if (std::strncmp(*e, "VBEBENCH_", 9) != 0 && std::strncmp(*e, "TERM=", 5) != 0) entries.emplace_back(*e);
     }
+    if (env.count("TERM") == 0) entries.emplace_back("TERM=xterm");
     entries.emplace_back("VBEBENCH_DISPLAY=none");
     for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
     std::vector<char*> envp;
@@ -110,6 +113,15 @@ class OnATerminal : public testing::Test {
       _exit(127);
     }
     if (closedOutput) close(output[1]);
+  }
+
+  // The terminal's width, as a terminal window's resizing sets it (the
+  // program's process group gets SIGWINCH).
+  void Resize(int columns) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(columns);
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
   }
 
   void Drain() {
@@ -170,6 +182,7 @@ class OnATerminal : public testing::Test {
   E2e::SceneDir scene_;
   std::string outputFile_;    // standard output goes there when set
   bool errorToNull_ = false;  // standard error is /dev/null
+  int columns_ = 0;           // the terminal's width at the start, when set
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -396,15 +409,137 @@ TEST_F(OnATerminal, StatusLineIsErasedWhenASignalEndsTheRun) {
   }
 }
 
-TEST_F(OnATerminal, NoStatusLineWhenStandardErrorIsNoTerminal) {
-  errorToNull_ = true;
-  Start();
-  ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1700));
-  Type("x");
-  EXPECT_EQ(Finish(), 0) << out_;
-  EXPECT_EQ(out_.find("vbebench:"), std::string::npos) << out_;
-  EXPECT_EQ(out_.find('\033'), std::string::npos) << out_;
+// No status line where it could not be erased: standard error not a
+// terminal, or a terminal that cannot erase a line.
+TEST_F(OnATerminal, NoStatusLineWhereItCannotBeErased) {
+  const struct {
+    const char* What;
+    bool ErrorToNull;
+    std::map<std::string, std::string> Env;
+  } cases[] = {
+      {"standard error no terminal", true, {}},
+      {"TERM=dumb", false, {{"TERM", "dumb"}}},
+      {"TERM empty", false, {{"TERM", ""}}},
+  };
+  for (const auto& c : cases) {
+    errorToNull_ = c.ErrorToNull;
+    outputFile_ = (scene_.Path() / "report.txt").string();
+    Start(c.Env);
+    ASSERT_TRUE(WaitFor([&] { return Raw(); })) << out_;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+    Type("x");
+    EXPECT_EQ(Finish(), 0) << c.What << out_;
+    EXPECT_EQ(out_, "") << c.What;
+    TearDown();
+    master_ = slave_ = -1;
+    out_.clear();
+  }
+}
+
+// A terminal's screen as xterm keeps it, enough for the status line: text at
+// the cursor, a line break at the right margin (taken when the next character
+// comes), carriage return, line feed, and ESC [ K erasing to the end of the
+// line. A resize cuts what lies beyond the new width.
+struct Screen {
+  explicit Screen(int width) : Width(width) {}
+  void Feed(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c == '\r') {
+        Column = 0;
+        Wrap = false;
+      } else if (c == '\n') {
+        NewRow();
+      } else if (c == '\033' && bytes.compare(i, 3, "\033[K") == 0) {
+        Rows[Row].resize(static_cast<std::size_t>(Column));
+        i += 2;
+      } else {
+        if (Wrap) {
+          ++Wraps;
+          Column = 0;
+          Wrap = false;
+          NewRow();
+        }
+        std::string& row = Rows[Row];
+        if (row.size() <= static_cast<std::size_t>(Column)) row.resize(static_cast<std::size_t>(Column) + 1, ' ');
+        row[static_cast<std::size_t>(Column)] = c;
+        if (Column + 1 < Width) {
+          ++Column;
+        } else {
+          Wrap = true;
+        }
+      }
+    }
+  }
+  void Resize(int width) {
+    Width = width;
+    for (std::string& row : Rows) {
+      if (row.size() > static_cast<std::size_t>(width)) row.resize(static_cast<std::size_t>(width));
+    }
+    Column = std::min(Column, width - 1);
+    Wrap = false;
+  }
+  void NewRow() {
+    ++Row;
+    if (Rows.size() <= static_cast<std::size_t>(Row)) Rows.emplace_back();
+  }
+  // What the screen shows, trailing blanks left out, rows joined by "|".
+  std::string Text() const {
+    std::string text;
+    for (std::string row : Rows) {
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      text += row + "|";
+    }
+    return text;
+  }
+  int Width;
+  std::vector<std::string> Rows{""};
+  int Row = 0;
+  int Column = 0;
+  bool Wrap = false;
+  int Wraps = 0;
+};
+
+// The status line in a narrow terminal, and in one made narrower while it is
+// shown: it never wraps, and the screen is blank once it is erased.
+TEST_F(OnATerminal, StatusLineFitsItsTerminalWhateverTheResizing) {
+  const struct {
+    int Columns;
+    int ResizedTo;  // 0: not resized
+  } cases[] = {{20, 0}, {120, 40}, {40, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Columns << " columns, resized to " << c.ResizedTo);
+    columns_ = c.Columns;
+    outputFile_ = (scene_.Path() / "report.txt").string();
+    Start();
+    Screen screen(c.Columns);
+    ASSERT_TRUE(WaitFor([&] { return out_.find("\033[K") != std::string::npos; })) << out_;
+    if (c.ResizedTo != 0) {
+      // Right after a rewrite: the next is half a second away.
+      Drain();
+      screen.Feed(out_);
+      out_.clear();
+      screen.Resize(c.ResizedTo);
+      Resize(c.ResizedTo);
+      ASSERT_TRUE(WaitFor([&] { return Count(out_, "\033[K") >= 2; })) << out_;
+    }
+    Type("x");
+    EXPECT_EQ(Finish(), 0) << out_;
+    screen.Feed(out_);
+    EXPECT_EQ(screen.Wraps, 0) << screen.Text();
+    EXPECT_EQ(screen.Text(), "|") << "leftovers on the screen";
+    // In a narrow terminal, the last line shown fills its width but the last
+    // column.
+    const int narrowest = c.ResizedTo != 0 ? c.ResizedTo : c.Columns;
+    const std::size_t last = out_.rfind(StatusStart);
+    ASSERT_NE(last, std::string::npos) << out_;
+    if (narrowest <= 40) {
+      EXPECT_EQ(out_.find("\033[K", last) - last - 1, static_cast<std::size_t>(narrowest - 1)) << out_;
+    }
+    TearDown();
+    master_ = slave_ = -1;
+    out_.clear();
+  }
 }
 
 // Every other way out of the program, one row each. Each run starts on the
@@ -457,7 +592,9 @@ const WayOut WaysOut[] = {
     {"FaultSigabrt", {}, nullptr, Then::Signal, SIGABRT, false, 128 + SIGABRT, nullptr, true},
     {"SettingRefusedBeforeTheSwitch", {{"VBEBENCH_FRAMES", "0"}}, nullptr, Then::Nothing, 0, false, 64,
      "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"0\""},
-    {"ClosedOutputKey", {}, nullptr, Then::Key, 0, true, 0},
+    // The lost text is told on standard error (the terminal); a normal end
+    // becomes exit code 74, any other keeps its code.
+    {"ClosedOutputKey", {}, nullptr, Then::Key, 0, true, 74},
     {"ClosedOutputSystemError", {}, RemoveFrame1, Then::Nothing, 0, true, 1},
     {"ClosedOutputRunTimeError", {{"VBEBENCH_HEAP", "1000"}}, nullptr, Then::Nothing, 0, true, 203},
     {"ClosedOutputBreak", {}, nullptr, Then::Signal, SIGINT, true, 255},
@@ -486,7 +623,10 @@ TEST_P(EveryWayOut, PutsTheTerminalBack) {
   if (way.Line != nullptr) {
     EXPECT_NE(out_.find(std::string(way.Line) + "\r\n"), std::string::npos) << out_;
   }
-  if (way.ClosedOutput) {
+  if (way.ClosedOutput && way.Signal != SIGTERM) {
+    EXPECT_EQ(out_, "vbebench: cannot write standard output: Broken pipe\r\n")
+        << "the output went nowhere, the keys are not echoed, and the loss is told once";
+  } else if (way.ClosedOutput) {
     EXPECT_EQ(out_, "") << "the output went nowhere, and the keys are not echoed";
   }
 }

@@ -3,7 +3,9 @@
 // window, checked against the reviewed pictures and against the X screen.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +213,37 @@ TEST(Video, AWindowThatCannotBeOpenedIsRefusedAtStart) {
   }
 }
 
+// A Wayland display that is not there is one line too, in window mode, and
+// nothing at all in auto mode: the Wayland library's own complaint stays
+// off standard error.
+TEST(Video, AWaylandDisplayThatIsNotThereIsOneLine) {
+  if (fs::exists("/dev/dri")) GTEST_SKIP() << "a DRM device could give a window without a display";
+  E2e::SceneDir scene;
+  ScopedEnv anyDriver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv noX("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", "wayland-9");
+  const std::string runtime = scene.Path().string();
+  const struct {
+    const char* RuntimeDir;
+    std::string Why;
+  } cases[] = {
+      {nullptr, "XDG_RUNTIME_DIR is unset"},
+      {runtime.c_str(), "\"" + runtime + "/wayland-9\": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", c.RuntimeDir);
+    const E2e::RunResult window = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}});
+    EXPECT_EQ(window.ExitCode, 64);
+    EXPECT_EQ(window.Err,
+              "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: the display \"wayland-9\" named by "
+              "WAYLAND_DISPLAY cannot be opened (" + c.Why + ")\n");
+    const E2e::RunResult automatic = E2e::RunBench(
+        scene.Path(), {{"VBEBENCH_DISPLAY", "auto"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}});
+    EXPECT_EQ(automatic.ExitCode, 0);
+    EXPECT_EQ(automatic.Err, "");
+  }
+}
+
 std::string FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
@@ -224,10 +257,14 @@ std::string FindProgram(const std::string& name) {
 }
 
 // An X screen of exactly the window's size: with no window manager the window
-// covers it whole, so the screen is the window.
+// covers it whole, so the screen is the window. One at a time: the tests that
+// show a window take both cores, and a window's picture comes late when two
+// run at once.
 class VirtualX {
  public:
   explicit VirtualX(const std::string& xvfb) : number_(100 + getpid() % 800) {
+    lock_ = open("/tmp/vbebench-tests-xvfb.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) flock(lock_, LOCK_EX);
     pid_ = fork();
     if (pid_ == 0) {
       const std::string display = ":" + std::to_string(number_);
@@ -240,15 +277,22 @@ class VirtualX {
     for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ~VirtualX() {
+    Kill(SIGTERM);
+    if (lock_ >= 0) close(lock_);
+  }
+  // Ends the X server at once.
+  void Kill(int signal) {
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+      kill(pid_, signal);
       waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
   }
   std::string Display() const { return ":" + std::to_string(number_); }
 
  private:
   int number_;
+  int lock_ = -1;
   pid_t pid_ = -1;
 };
 
@@ -363,6 +407,70 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
     }
   }
   ADD_FAILURE() << "no capture shows the picture; the last differs at\n" << differences;
+}
+
+// The X server killed in the middle of a run: the window is gone, which the
+// run takes as the window's closing. It ends as after Escape: the report, the
+// result line, exit code 0; no abort, and no wait for the dead connection.
+// Standard input stays open and silent, so only the window can end the run.
+// The server is killed once the graphics mode is set (the trace says so) and
+// the window has been shown for a while: a server that dies while the window
+// is being opened may take Mesa's GLX down with it inside SDL.
+TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
+  const std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is needed";
+  VirtualX x(xvfb);
+  E2e::SceneDir scene;
+  const fs::path result = scene.Path() / "runs.jsonl";
+  const fs::path out = scene.Path() / "out.txt";
+  const fs::path err = scene.Path() / "err.txt";
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(keys[1]);
+    dup2(keys[0], 0);
+    if (chdir(scene.Path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
+        !std::freopen(err.c_str(), "w", stderr)) {
+      _exit(127);
+    }
+    for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "VBEBENCH_FRAMES", "VBEBENCH_SECONDS",
+                             "VBEBENCH_CLOCK", "VBEBENCH_SCREENSHOT"}) {
+      unsetenv(name);
+    }
+    setenv("VBEBENCH_TRACE", "trace.txt", 1);
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("VBEBENCH_DISPLAY", "window", 1);
+    setenv("VBEBENCH_RESULT", result.c_str(), 1);
+    execl(VBEBENCH_EXE, VBEBENCH_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(keys[0]);
+  for (int i = 0; i < 1200 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  x.Kill(SIGKILL);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 600 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(keys[1]);
+  ASSERT_NE(ended, 0) << "the run did not end within 30 s of the X server's death";
+  const std::string errors = E2e::ReadFile(err);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status) << ": " << errors;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+  EXPECT_NE(E2e::ReadFile(out).find(" Frames per second\n"), std::string::npos) << E2e::ReadFile(out);
+  EXPECT_EQ(errors, "");
+  const std::string line = E2e::ReadFile(result);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  EXPECT_NE(line.find(",\"display\":\"window\","), std::string::npos) << line;
 }
 
 }  // namespace

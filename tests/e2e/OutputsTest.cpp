@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: MIT
+// The machine's outputs (the result file, the trace, the screenshot, standard
+// output) on targets that cannot take them: judged at start without blocking,
+// written whole or not at all, and every failure told.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/RunProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Env = std::map<std::string, std::string>;
+
+const Env Scripted = {
+    {"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}};
+
+Env With(Env env, const Env& more) {
+  for (const auto& [name, value] : more) env[name] = value;
+  return env;
+}
+
+bool Ran(const E2e::RunResult& run) { return run.Out.find(" Frames per second\n") != std::string::npos; }
+
+// Every entry below dir: its type, and a regular file's bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const fs::file_status status = entry.symlink_status();
+    std::string what = std::to_string(static_cast<int>(status.type()));
+    if (status.type() == fs::file_type::regular) what += ":" + E2e::ReadFile(entry.path());
+    if (status.type() == fs::file_type::symlink) what += ":" + fs::read_symlink(entry.path()).string();
+    entries[fs::relative(entry.path(), dir).string()] = what;
+  }
+  return entries;
+}
+
+// Reads a FIFO on a thread of its own for as long as it lives.
+class FifoReader {
+ public:
+  explicit FifoReader(const fs::path& fifo) : fd_(open(fifo.c_str(), O_RDONLY | O_NONBLOCK)) {
+    thread_ = std::thread([this] {
+      char buffer[4096];
+      for (;;) {
+        pollfd p{fd_, POLLIN, 0};
+        poll(&p, 1, 20);
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n > 0) text_.append(buffer, static_cast<std::size_t>(n));
+        if (n <= 0 && stop_) return;
+      }
+    });
+  }
+  ~FifoReader() { Take(); }
+  std::string Take() {
+    if (thread_.joinable()) {
+      stop_ = true;
+      thread_.join();
+      close(fd_);
+    }
+    return text_;
+  }
+
+ private:
+  int fd_;
+  std::atomic<bool> stop_{false};
+  std::string text_;
+  std::thread thread_;
+};
+
+enum class Target { FifoWithoutReader, FifoWithReader, DevNull, DevFull, Directory, ReadOnlyFile, MissingDirectory };
+
+std::ostream& operator<<(std::ostream& out, Target target) {
+  constexpr const char* names[] = {"a FIFO without a reader", "a FIFO with a reader", "/dev/null", "/dev/full",
+                                   "a directory",             "a read-only file",      "a missing directory"};
+  return out << names[static_cast<int>(target)];
+}
+
+// Makes the target as out.png in dir; the path to give the setting.
+std::string Make(Target target, const fs::path& dir) {
+  const fs::path path = dir / "out.png";
+  switch (target) {
+    case Target::FifoWithoutReader:
+    case Target::FifoWithReader: mkfifo(path.c_str(), 0644); break;
+    case Target::DevNull: fs::create_symlink("/dev/null", path); break;
+    case Target::DevFull: fs::create_symlink("/dev/full", path); break;
+    case Target::Directory: fs::create_directory(path); break;
+    case Target::ReadOnlyFile:
+      E2e::WriteFile(path, "earlier\n");
+      fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      break;
+    case Target::MissingDirectory: return "missing/out.png";
+  }
+  return "out.png";
+}
+
+struct OutputCase {
+  const char* Setting;
+  Target To;
+  int Code;
+  const char* Why;  // the end of the one line on standard error; nullptr: none
+};
+
+constexpr const char* NoReader = "a FIFO that no process reads";
+constexpr const char* NotRegular = "not a regular file";
+constexpr const char* IsDirectory = "Is a directory";
+constexpr const char* ReadOnly = "the file is read-only";
+constexpr const char* NoDirectory = "its directory \"missing\": No such file or directory";
+constexpr const char* Full = "No space left on device";
+
+const OutputCase OutputCases[] = {
+    {"VBEBENCH_RESULT", Target::FifoWithoutReader, 64, NoReader},
+    {"VBEBENCH_RESULT", Target::FifoWithReader, 0, nullptr},
+    {"VBEBENCH_RESULT", Target::DevNull, 0, nullptr},
+    {"VBEBENCH_RESULT", Target::DevFull, 74, Full},
+    {"VBEBENCH_RESULT", Target::Directory, 64, IsDirectory},
+    {"VBEBENCH_RESULT", Target::ReadOnlyFile, 64, ReadOnly},
+    {"VBEBENCH_RESULT", Target::MissingDirectory, 64, NoDirectory},
+    {"VBEBENCH_TRACE", Target::FifoWithoutReader, 64, NoReader},
+    {"VBEBENCH_TRACE", Target::FifoWithReader, 0, nullptr},
+    {"VBEBENCH_TRACE", Target::DevNull, 0, nullptr},
+    {"VBEBENCH_TRACE", Target::DevFull, 74, Full},
+    {"VBEBENCH_TRACE", Target::Directory, 64, IsDirectory},
+    {"VBEBENCH_TRACE", Target::ReadOnlyFile, 64, ReadOnly},
+    {"VBEBENCH_TRACE", Target::MissingDirectory, 64, NoDirectory},
+    {"VBEBENCH_SCREENSHOT", Target::FifoWithoutReader, 64, NotRegular},
+    {"VBEBENCH_SCREENSHOT", Target::FifoWithReader, 64, NotRegular},
+    {"VBEBENCH_SCREENSHOT", Target::DevNull, 64, NotRegular},
+    {"VBEBENCH_SCREENSHOT", Target::DevFull, 64, NotRegular},
+    {"VBEBENCH_SCREENSHOT", Target::Directory, 64, IsDirectory},
+    {"VBEBENCH_SCREENSHOT", Target::ReadOnlyFile, 64, ReadOnly},
+    {"VBEBENCH_SCREENSHOT", Target::MissingDirectory, 64, NoDirectory},
+};
+
+// The line a refusal at start gives, or a failed write after the run.
+std::string ExpectedLine(const OutputCase& c, const std::string& path) {
+  const std::string quoted = "\"" + path + "\"";
+  const std::string setting = c.Setting;
+  if (c.Code == 74) return "vbebench: " + setting + ": cannot write " + quoted + ": " + c.Why + "\n";
+  const std::string what = setting == "VBEBENCH_RESULT"  ? "cannot open " + quoted + " for appending"
+                           : setting == "VBEBENCH_TRACE" ? "cannot open " + quoted
+                                                         : "cannot write " + quoted;
+  return "vbebench: " + setting + ": " + what + ": " + c.Why + "\n";
+}
+
+// Each run is limited by the test's timeout: an open that blocks fails it.
+// No target changes: nothing appears, nothing is cut or replaced.
+TEST(Outputs, EachTargetIsJudgedAtStart) {
+  for (const OutputCase& c : OutputCases) {
+    SCOPED_TRACE(testing::Message() << c.Setting << " naming " << c.To);
+    E2e::SceneDir scene;
+    const std::string path = Make(c.To, scene.Path());
+    const auto before = Snapshot(scene.Path());
+    std::unique_ptr<FifoReader> reader;
+    if (c.To == Target::FifoWithReader) reader = std::make_unique<FifoReader>(scene.Path() / path);
+    const E2e::RunResult run = E2e::RunBench(scene.Path(), With(Scripted, {{c.Setting, path}}));
+    EXPECT_EQ(run.ExitCode, c.Code) << run.Err;
+    EXPECT_EQ(run.Err, c.Why == nullptr ? "" : ExpectedLine(c, path));
+    EXPECT_EQ(Ran(run), c.Code != 64) << run.Out;
+    if (reader != nullptr && c.Code == 0) {
+      const std::string read = reader->Take();
+      const std::string first = std::string(c.Setting) == "VBEBENCH_RESULT" ? "{\"frames\":3," : "int 10 ax=4F00 ";
+      EXPECT_EQ(read.rfind(first, 0), 0u) << read.substr(0, 80);
+      EXPECT_EQ(read.back(), '\n');
+    }
+    EXPECT_EQ(Snapshot(scene.Path()), before);
+  }
+}
+
+// A run that ends before its output is due leaves no file made and every
+// file that was there as it was.
+TEST(Outputs, NothingIsMadeOrChangedWithoutOutput) {
+  E2e::SceneDir scene;
+  E2e::WriteFile(scene.Path() / "old-trace.txt", "earlier trace\n");
+  E2e::WriteFile(scene.Path() / "old-runs.jsonl", "{\"frames\":1}\n");
+  const auto before = Snapshot(scene.Path());
+  const struct {
+    const char* What;
+    Env Settings;
+    int Code;
+  } cases[] = {
+      {"the result refused after the trace was judged", {{"VBEBENCH_TRACE", "old-trace.txt"}, {"VBEBENCH_RESULT", "GFX"}}, 64},
+      {"a new trace, the result refused", {{"VBEBENCH_TRACE", "new-trace.txt"}, {"VBEBENCH_RESULT", "GFX"}}, 64},
+      {"the screenshot refused", {{"VBEBENCH_TRACE", "new-trace.txt"}, {"VBEBENCH_RESULT", "new.jsonl"},
+                                  {"VBEBENCH_SCREENSHOT", "GFX/QUILX1-1.CLB/s.png"}}, 64},
+      {"a run-time error", {{"VBEBENCH_RESULT", "new.jsonl"}, {"VBEBENCH_HEAP", "1000"}}, 203},
+      {"no VBE", {{"VBEBENCH_RESULT", "old-runs.jsonl"}, {"VBEBENCH_VBE", "absent"}}, 1},
+  };
+  for (const auto& c : cases) {
+    const E2e::RunResult run = E2e::RunBench(scene.Path(), With(Scripted, c.Settings));
+    EXPECT_EQ(run.ExitCode, c.Code) << c.What << ": " << run.Err;
+    EXPECT_EQ(Snapshot(scene.Path()), before) << c.What;
+  }
+}
+
+// A result file spoiled by a line without its line break: the next record
+// starts on a line of its own, and every earlier line reads as it did.
+TEST(Outputs, AResultFileEndingMidLineGetsItsLineBreakFirst) {
+  E2e::SceneDir scene;
+  const fs::path path = scene.Path() / "runs.jsonl";
+  const std::string earlier = "{\"frames\":1}\n{\"frames\":2,\"elapsed_hu";
+  E2e::WriteFile(path, earlier);
+  const E2e::RunResult run = E2e::RunBench(scene.Path(), With(Scripted, {{"VBEBENCH_RESULT", path.string()}}));
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::string text = E2e::ReadFile(path);
+  ASSERT_EQ(text.rfind(earlier + "\n{\"frames\":3,", 0), 0u) << text;
+  EXPECT_EQ(text.find('\n', earlier.size() + 1), text.size() - 1) << text;
+  // A file that ends in its line break gets none more.
+  ASSERT_EQ(E2e::RunBench(scene.Path(), With(Scripted, {{"VBEBENCH_RESULT", path.string()}})).ExitCode, 0);
+  const std::string again = E2e::ReadFile(path);
+  EXPECT_EQ(again.find("\n\n"), std::string::npos) << again;
+}
+
+// Standard output that takes nothing: the report, --help and --version.
+TEST(Outputs, AStandardOutputThatFailsIsToldWithExit74) {
+  E2e::SceneDir scene;
+  for (const char* args : {"", " --help", " --version"}) {
+    const E2e::RunResult run = E2e::Run("/bin/sh", {"-c", std::string("exec \"$0\"") + args + " >/dev/full", VBEBENCH_EXE},
+                                        scene.Path(), Scripted);
+    EXPECT_EQ(run.ExitCode, 74) << args;
+    EXPECT_EQ(run.Err, "vbebench: cannot write standard output: No space left on device\n") << args;
+  }
+}
+
+// A file system of 64 KB of its own (a tmpfs), to be filled up.
+class FullFileSystem : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(mount_);
+    if (mount("tmpfs", mount_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(errno)
+                   << "); it takes root, or CAP_SYS_ADMIN";
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) umount2(mount_.c_str(), MNT_DETACH);
+  }
+  // Fills the file system with files of a page each; then frees pages of them.
+  void Fill(int freePages = 0) {
+    const std::string page(4096, 'f');
+    for (int i = 0;; ++i) {
+      const fs::path filler = mount_ / ("filler" + std::to_string(i));
+      const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+      const bool full = fd < 0 || write(fd, page.data(), page.size()) != static_cast<ssize_t>(page.size());
+      if (fd >= 0) close(fd);
+      if (full) {
+        fs::remove(filler);
+        for (int j = 1; j <= freePages; ++j) fs::remove(mount_ / ("filler" + std::to_string(i - j)));
+        return;
+      }
+    }
+  }
+  std::map<std::string, std::string> Files() { return Snapshot(mount_); }
+
+  E2e::SceneDir scene_;
+  fs::path mount_ = scene_.Path() / "small";
+  bool mounted_ = false;
+};
+
+// The record that does not fit is taken back: the file holds exactly what it
+// held, its last page filled up to the last bytes so that the record starts
+// in it and comes up short.
+TEST_F(FullFileSystem, AResultRecordThatFailsLeavesTheFileAsItWas) {
+  const fs::path path = mount_ / "runs.jsonl";
+  const std::string line = "{\"frames\":1}\n";
+  E2e::WriteFile(path, line + std::string(4096 - 40 - line.size() - 1, 'x') + "\n");
+  Fill();
+  const std::string earlier = E2e::ReadFile(path);
+  const E2e::RunResult run = E2e::RunBench(scene_.Path(), With(Scripted, {{"VBEBENCH_RESULT", path.string()}}));
+  EXPECT_EQ(run.ExitCode, 74);
+  EXPECT_TRUE(Ran(run));
+  EXPECT_EQ(run.Err, "vbebench: VBEBENCH_RESULT: cannot write \"" + path.string() + "\": No space left on device\n");
+  EXPECT_TRUE(E2e::ReadFile(path) == earlier) << "the file changed";
+}
+
+TEST_F(FullFileSystem, AScreenshotThatFailsLeavesTheEarlierPicture) {
+  const fs::path path = mount_ / "shot.png";
+  E2e::WriteFile(path, "the earlier picture");
+  Fill();
+  const auto before = Files();
+  const E2e::RunResult run = E2e::RunBench(scene_.Path(), With(Scripted, {{"VBEBENCH_SCREENSHOT", path.string()}}));
+  EXPECT_EQ(run.ExitCode, 74);
+  EXPECT_TRUE(Ran(run));
+  EXPECT_EQ(run.Err, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + path.string() + "\": No space left on device\n");
+  EXPECT_EQ(Files(), before) << "no temporary file is left";
+}
+
+// The trace is cut where the file system filled up, at a line's end: what it
+// holds is the start of the whole trace.
+TEST_F(FullFileSystem, ATraceThatFailsHoldsWholeLinesOnly) {
+  const fs::path whole = scene_.Path() / "whole.txt";
+  ASSERT_EQ(E2e::RunBench(scene_.Path(), With(Scripted, {{"VBEBENCH_TRACE", whole.string()}})).ExitCode, 0);
+  const std::string all = E2e::ReadFile(whole);
+  ASSERT_GT(all.size(), 2 * 4096u);
+  const fs::path path = mount_ / "trace.txt";
+  Fill(1);
+  const E2e::RunResult run = E2e::RunBench(scene_.Path(), With(Scripted, {{"VBEBENCH_TRACE", path.string()}}));
+  EXPECT_EQ(run.ExitCode, 74);
+  EXPECT_TRUE(Ran(run));
+  EXPECT_EQ(run.Err, "vbebench: VBEBENCH_TRACE: cannot write \"" + path.string() + "\": No space left on device\n");
+  const std::string cut = E2e::ReadFile(path);
+  ASSERT_FALSE(cut.empty());
+  EXPECT_EQ(cut.back(), '\n');
+  EXPECT_EQ(all.rfind(cut, 0), 0u);
+}
+
+}  // namespace
