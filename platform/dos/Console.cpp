@@ -25,24 +25,25 @@ constexpr std::size_t BufferSize = 4096;
 // Filled is how far the buffer holds text, Sent how far of it has gone out.
 // Both are atomics of the program's thread, so that a handler interrupting it
 // sees text that is whole up to Filled.
+// Failure is the errno of the first write that failed, 0 while none has.
 struct ConsoleState {
   bool Capture = false;
   bool LineByLine = false;
   ConsoleWriteHook BeforeWrite = nullptr;
   std::string Captured;
+  char Buffer[BufferSize];
+  std::atomic<std::size_t> Filled{0};
+  std::atomic<std::size_t> Sent{0};
+  std::atomic<int> Failure{0};
 };
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 ConsoleState console;
-char buffer[BufferSize];
-std::atomic<std::size_t> filled{0};
-std::atomic<std::size_t> sent{0};
-static_assert(std::atomic<std::size_t>::is_always_lock_free);
-std::atomic<int> failure{0};
-static_assert(std::atomic<int>::is_always_lock_free);
 
 void Failed(int error) {
   int none = 0;
-  failure.compare_exchange_strong(none, error);
+  console.Failure.compare_exchange_strong(none, error);
 }
 
 // Async-signal-safe.
@@ -50,16 +51,16 @@ void Send(const char* text, std::size_t length) {
   if (const int error = WriteAll(Output, text, length); error != 0) Failed(error);
 }
 
-// The buffer's text; sent follows each write, so that a signal handler
+// The buffer's text; Sent follows each write, so that a signal handler
 // sends only the rest.
 void SendBuffered() {
-  const std::size_t end = filled.load();
-  const std::size_t from = sent.load();
+  const std::size_t end = console.Filled.load();
+  const std::size_t from = console.Sent.load();
   if (from < end) {
-    if (const int error = WriteAll(Output, buffer + from, end - from, &sent); error != 0) Failed(error);
+    if (const int error = WriteAll(Output, console.Buffer + from, end - from, &console.Sent); error != 0) Failed(error);
   }
-  sent.store(0);
-  filled.store(0);
+  console.Sent.store(0);
+  console.Filled.store(0);
 }
 
 void Hook() {
@@ -69,10 +70,13 @@ void Hook() {
 }  // namespace
 
 void ConsolePowerOn(const ConsoleConfig& config) {
-  console = ConsoleState{config.Capture, !config.Capture && isatty(Output) != 0, config.BeforeWrite, {}};
-  filled.store(0);
-  sent.store(0);
-  failure.store(0);
+  console.Capture = config.Capture;
+  console.LineByLine = !config.Capture && isatty(Output) != 0;
+  console.BeforeWrite = config.BeforeWrite;
+  console.Captured.clear();
+  console.Filled.store(0);
+  console.Sent.store(0);
+  console.Failure.store(0);
 }
 
 void ConsoleOut(std::string_view text) {
@@ -81,14 +85,14 @@ void ConsoleOut(std::string_view text) {
     console.Captured.append(text);
     return;
   }
-  if (text.size() > BufferSize - filled.load()) SendBuffered();
+  if (text.size() > BufferSize - console.Filled.load()) SendBuffered();
   if (text.size() > BufferSize) {
     Send(text.data(), text.size());
     return;
   }
-  const std::size_t at = filled.load();
-  std::memcpy(buffer + at, text.data(), text.size());
-  filled.store(at + text.size());
+  const std::size_t at = console.Filled.load();
+  std::memcpy(console.Buffer + at, text.data(), text.size());
+  console.Filled.store(at + text.size());
   if (console.LineByLine && text.find('\n') != std::string_view::npos) SendBuffered();
 }
 
@@ -97,10 +101,10 @@ void ConsoleFlush() {
 }
 
 void ConsoleFlushFromSignal() {
-  const std::size_t end = filled.load();
-  const std::size_t from = sent.load();
-  if (from < end) Send(buffer + from, end - from);
-  sent.store(end);
+  const std::size_t end = console.Filled.load();
+  const std::size_t from = console.Sent.load();
+  if (from < end) Send(console.Buffer + from, end - from);
+  console.Sent.store(end);
 }
 
 void ConsoleWrite(std::string_view text) {
@@ -116,7 +120,7 @@ void ConsoleWriteLine(std::string_view text) {
 
 void ConsoleWriteNumber(int64_t value) { ConsoleWrite(std::to_string(value)); }
 
-int ConsoleFailure() { return failure.load(); }
+int ConsoleFailure() { return console.Failure.load(); }
 
 std::string ConsoleTakeCaptured() {
   std::string text;
