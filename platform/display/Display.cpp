@@ -97,14 +97,20 @@ struct DisplayState {
 };
 
 DisplayState display;
-HandOff* handOff = nullptr;  // made with the first window, kept for the process
-DisplayThread* thread = nullptr;
-DisplayThread* lostThread = nullptr;  // a thread that stays in a dead driver, kept for the process
+// The display's threads: the one that runs a driver, if any, and the hand-off
+// it shares with the program's thread.
+struct DisplayThreads {
+  HandOff* Shared = nullptr;         // made with the first window, kept for the process
+  DisplayThread* Running = nullptr;  // the thread of the window shown, if any
+  DisplayThread* Stuck = nullptr;    // a thread that stays in a dead driver, kept for the process
+};
+
+DisplayThreads threads;
 
 // The display's thread: the window's display went away. The program sees it as
 // the window's closing (Escape); the thread stays in the driver.
 void WindowLost() {
-  DisplayThread& self = *thread;  // read before the program's thread may let go of it
+  DisplayThread& self = *threads.Running;  // read before the program's thread may let go of it
   if (self.Opened.load() == 0) {
     // Lost while the window was being opened: that window cannot be opened.
     self.Why = "its display went away while the window was being opened";
@@ -120,9 +126,9 @@ void WindowLost() {
 
 // A thread that stays in a dead driver: neither joined nor freed.
 void LetGo() {
-  thread->Thread.detach();
-  lostThread = thread;
-  thread = nullptr;
+  threads.Running->Thread.detach();
+  threads.Stuck = threads.Running;
+  threads.Running = nullptr;
 }
 
 Display::Rgb Scaled(const DacColour& c) {
@@ -150,27 +156,29 @@ void TakeScreenshot() {
 
 // The program's thread: the picture into its frame, then the frame handed off.
 void Publish(int64_t now, bool restart) {
-  Frame& frame = handOff->Frames[handOff->Back];
+  HandOff& shared = *threads.Shared;
+  Frame& frame = shared.Frames[shared.Back];
   std::memcpy(frame.Pixels.data(), VideoMemory(), frame.Pixels.size());
   std::memcpy(frame.Dac.data(), DacEntries(), sizeof frame.Dac);
   frame.Polls = display.Polls;
   frame.Time = now;
   frame.Restart = restart;
-  handOff->Back = handOff->Middle.exchange(static_cast<uint8_t>(handOff->Back | Fresh), std::memory_order_acq_rel) & 3;
+  shared.Back = shared.Middle.exchange(static_cast<uint8_t>(shared.Back | Fresh), std::memory_order_acq_rel) & 3;
 }
 
 // The display's thread: the fresh frame, or nullptr.
 const Frame* TakeFresh() {
-  if ((handOff->Middle.load(std::memory_order_relaxed) & Fresh) == 0) return nullptr;
-  handOff->Front = handOff->Middle.exchange(handOff->Front, std::memory_order_acq_rel) & 3;
-  return &handOff->Frames[handOff->Front];
+  HandOff& shared = *threads.Shared;
+  if ((shared.Middle.load(std::memory_order_relaxed) & Fresh) == 0) return nullptr;
+  shared.Front = shared.Middle.exchange(shared.Front, std::memory_order_acq_rel) & 3;
+  return &shared.Frames[shared.Front];
 }
 
 // The display's thread: opens the driver, then refreshes from each fresh frame
 // and takes the window's events until told to stop; closes the driver. Every
 // call into the driver is made here.
 void DisplayMain(const Display::Driver* driver, Display::Input input) {
-  DisplayThread& self = *thread;
+  DisplayThread& self = *threads.Running;
   // Linux takes a thread's id for its own nice value; threads that the driver
   // starts (a software renderer's) inherit it.
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), DisplayNice);
@@ -219,44 +227,44 @@ void DisplayMain(const Display::Driver* driver, Display::Input input) {
 
 // Starts the display's thread on the driver and waits until it has opened.
 bool StartThread(const Display::Driver* driver, std::string& why) {
-  if (handOff == nullptr) handOff = new HandOff;
-  thread = new DisplayThread;
+  if (threads.Shared == nullptr) threads.Shared = new HandOff;
+  threads.Running = new DisplayThread;
   // The display's thread takes no signals: the program's thread handles them.
   try {
-    thread->Thread = StartThreadWithoutSignals(DisplayMain, driver, display.Input);
+    threads.Running->Thread = StartThreadWithoutSignals(DisplayMain, driver, display.Input);
   } catch (const std::system_error& error) {
     why = error.what();
-    delete thread;
-    thread = nullptr;
+    delete threads.Running;
+    threads.Running = nullptr;
     return false;
   }
-  thread->Opened.wait(0);
-  if (thread->Opened.load() > 0) return true;
-  why = thread->Why;
-  if (thread->Finish.load() == Lost) {
+  threads.Running->Opened.wait(0);
+  if (threads.Running->Opened.load() > 0) return true;
+  why = threads.Running->Why;
+  if (threads.Running->Finish.load() == Lost) {
     LetGo();
     return false;
   }
-  thread->Thread.join();
-  delete thread;
-  thread = nullptr;
+  threads.Running->Thread.join();
+  delete threads.Running;
+  threads.Running = nullptr;
   return false;
 }
 
 void StopThread() {
-  if (thread == nullptr) return;
+  if (threads.Running == nullptr) return;
   // A library that ends the process from the display's own thread (exit()
   // there runs the shut-down) must not have it wait for itself.
-  if (std::this_thread::get_id() == thread->Thread.get_id()) return;
-  thread->Stop.store(true);
-  thread->Finish.wait(0);
-  if (thread->Finish.load() == Lost) {
+  if (std::this_thread::get_id() == threads.Running->Thread.get_id()) return;
+  threads.Running->Stop.store(true);
+  threads.Running->Finish.wait(0);
+  if (threads.Running->Finish.load() == Lost) {
     LetGo();
     return;
   }
-  thread->Thread.join();
-  delete thread;
-  thread = nullptr;
+  threads.Running->Thread.join();
+  delete threads.Running;
+  threads.Running = nullptr;
 }
 
 }  // namespace
@@ -290,13 +298,13 @@ void DisplayModeSet(uint16_t oldMode, uint16_t newMode) {
   if (oldMode == GraphicsMode && newMode != GraphicsMode) {
     TakeScreenshot();
     display.Shown = false;
-    if (thread != nullptr) thread->Shown.store(false);
-  } else if (newMode == GraphicsMode && oldMode != GraphicsMode && thread != nullptr) {
+    if (threads.Running != nullptr) threads.Running->Shown.store(false);
+  } else if (newMode == GraphicsMode && oldMode != GraphicsMode && threads.Running != nullptr) {
     display.Shown = true;
     display.Polls = 0;
     const int64_t now = CoarseMonotonicNs();
     display.NextRefresh = now + RefreshInterval;
-    thread->Shown.store(true);
+    threads.Running->Shown.store(true);
     Publish(now, true);
   }
 }
@@ -312,6 +320,6 @@ void DisplayPoll() {
 
 bool DisplayWindowShown() { return display.Shown; }
 
-bool DisplayHasWindow() { return thread != nullptr; }
+bool DisplayHasWindow() { return threads.Running != nullptr; }
 
 }  // namespace Platform
