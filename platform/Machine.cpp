@@ -26,6 +26,7 @@
 #include "platform/dos/DosFilesBoard.h"
 #include "platform/pc/DpmiHost.h"
 #include "platform/pc/DpmiHostBoard.h"
+#include "platform/pc/FrameProbe.h"
 #include "platform/host/Hint.h"
 #include "platform/keyboard/InputReader.h"
 #include "platform/keyboard/KeyBuffer.h"
@@ -37,6 +38,7 @@
 #include "platform/pc/RealMemoryBoard.h"
 #include "platform/dos/ResultFile.h"
 #include "platform/dos/ResultFileBoard.h"
+#include "platform/dos/SamplesLog.h"
 #include "platform/dos/Runtime.h"
 #include "platform/dos/RuntimeBoard.h"
 #include "platform/host/OutputFile.h"
@@ -66,15 +68,20 @@ struct MachineState {
 
 MachineState machine;
 
-// The shut-down order, on every way out: the screenshot when a graphics mode
-// is still set and the display, the trace, the status line and the terminal.
+// The shut-down order, on every way out: the samples log's last lines, the
+// screenshot when a graphics mode is still set and the display, the trace,
+// the status line and the terminal.
 void Shutdown() {
   if (!machine.Powered) return;
   for (;;) {
     switch (machine.ShutdownStep++) {
-      case 0: DisplayShutdown(); break;
-      case 1: TraceShutdown(); break;
-      case 2:
+      case 0:
+        FrameProbeFinish();
+        SamplesShutdown();
+        break;
+      case 1: DisplayShutdown(); break;
+      case 2: TraceShutdown(); break;
+      case 3:
         StatusLineErase();
         TerminalRestore();
         break;
@@ -100,8 +107,10 @@ void BeforeConsoleWrite() {
   StatusLineErase();
 }
 
-// Each keyboard poll: the display's share, and the status line's.
+// Each keyboard poll: the frame's time, the display's share, and the status
+// line's.
 void EachKeyboardPoll() {
+  FrameProbePoll();
   DisplayPoll();
   StatusLinePoll();
 }
@@ -190,6 +199,10 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     refusal = why;
     return;
   }
+  refusal = SamplesPowerOn(settings.Samples);
+  if (!refusal.empty()) return;
+  FrameProbePowerOn(FrameProbeConfig{.Origin = [] { return ClockReadingMarks().FirstMonotonicNs; },
+                                     .IntervalDone = SamplesKept() ? SamplesInterval : nullptr});
   ConsolePowerOn({.Capture = test, .BeforeWrite = BeforeConsoleWrite});
   const StatusEnd::Kind ends = settings.Frames != 0   ? StatusEnd::Frames
                                : settings.Seconds > 0 ? StatusEnd::Seconds
@@ -198,7 +211,8 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   StatusLinePowerOn({.Keep = !test && isatty(STDERR_FILENO) != 0 && !DisplayHasWindow(),
                      .Ends = ends,
                      .Frames = settings.Frames,
-                     .Seconds = settings.Seconds});
+                     .Seconds = settings.Seconds,
+                     .FrameP99Ns = [] { return HistogramPercentile(FrameProbeTimes(), 99); }});
 
   KeyBufferPowerOn();
   KeyScriptPowerOn(settings.Frames, settings.Seconds);

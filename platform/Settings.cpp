@@ -159,7 +159,7 @@ struct Setting {
   bool List = false;
 };
 
-constexpr std::array<Setting, 13> Table{{
+constexpr std::array<Setting, 14> Table{{
     {"DISPLAY", "auto, window or none",
      "auto|window|none", "a window, or none (headless); auto: a window if one opens",
      [](std::string_view v, Settings& s, ListFault&) {
@@ -249,6 +249,13 @@ constexpr std::array<Setting, 13> Table{{
      [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Result = std::string(v);
+       return true;
+     }},
+    {"SAMPLES", "a path",
+     "PATH", "a CSV of the run, one line per 100 ms",
+     [](std::string_view v, Settings& s, ListFault&) {
+       if (v.empty() || v.find('\0') != std::string_view::npos) return false;
+       s.Samples = std::string(v);
        return true;
      }},
     // The names of the variants are the program's: it checks them at start,

@@ -25,6 +25,7 @@ struct Settings {
   std::string Screenshot;  // empty: not set
   std::string Trace;       // empty: not set
   std::string Result;      // empty: not set
+  std::string Samples;     // empty: not set
   // The row transfer's name as given: "auto", or a name that the program
   // checks against the variants it has.
   std::string RowTransfer = "auto";

@@ -7,7 +7,7 @@
 #                           benchmarks and the package need (the default)
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libhwy-dev)
+build=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libhwy-dev nlohmann-json3-dev)
 # The tests include a 64-bit ARM cross build run under qemu-user: the cross
 # compiler and the arm64 development packages (multiarch).
 test=(clang libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth

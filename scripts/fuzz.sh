@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, one at a time:
-#   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default 10, all four)
-# Targets: LoadSprite LoadPalette TextToInt Settings. Each starts from its seed
+#   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default 10, all five)
+# Targets: LoadSprite LoadPalette TextToInt Settings ReportRecord. Each starts from its seed
 # corpus in tests/fuzz/corpus/<target> (and its dictionary tests/fuzz/<target>.dict
 # when there is one); new inputs go to BUILD/corpus/<target>, findings to
 # BUILD/findings. BUILD is build/fuzz, or $FUZZ_BUILD.
@@ -14,7 +14,7 @@ root=$(pwd)
 seconds=${1:-10}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(LoadSprite LoadPalette TextToInt Settings)
+[ ${#targets[@]} -gt 0 ] || targets=(LoadSprite LoadPalette TextToInt Settings ReportRecord)
 out=${FUZZ_BUILD:-build/fuzz}
 case "$out" in /*) ;; *) out="$root/$out" ;; esac
 cmake --preset fuzz -B "$out" >/dev/null

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build
 cmake --preset release >/dev/null
 # Build messages go to standard error: standard output is the program's alone.
-cmake --build --preset release --target vbebench scene >&2
+cmake --build --preset release --target vbebench vbebench-report scene >&2
 cd build/release/scene
 
 if [ ! -t 0 ] && [ -z "${VBEBENCH_FRAMES:-}" ] && [ -z "${VBEBENCH_SECONDS:-}" ]; then

@@ -9,7 +9,6 @@
 #include <time.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +16,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/base/BuildVersion.h"
 #include "platform/pc/Clock.h"
 #include "platform/pc/ClockBoard.h"
+#include "platform/pc/FrameProbe.h"
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
 #include "platform/host/OutputFile.h"
@@ -38,13 +40,15 @@ struct ResultState {
 
 ResultState result;
 
-// A number as JSON has it: the shortest text that reads back as the same
-// double.
-std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  char text[40];
-  const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, end.ptr);
+using Json = nlohmann::ordered_json;
+
+// A figure as the record has it: a whole number without a fraction, null
+// when it is not finite, else the shortest text that reads back the same.
+Json Figure(double value) {
+  if (!std::isfinite(value)) return nullptr;
+  constexpr double Exact = 9007199254740992.0;  // 2^53
+  if (value == std::trunc(value) && std::fabs(value) < Exact) return static_cast<int64_t>(value);
+  return value;
 }
 
 // The length of the valid UTF-8 sequence at the start of text, 0 when there
@@ -78,6 +82,24 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
+// The text with each byte that is not part of a valid UTF-8 sequence replaced
+// by U+FFFD.
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    std::size_t used = Utf8Length(text);
+    if (used == 0) {
+      out += "\xEF\xBF\xBD";
+      used = 1;
+    } else {
+      out.append(text.substr(0, used));
+    }
+    text.remove_prefix(used);
+  }
+  return out;
+}
+
 std::string UtcText(int64_t seconds) {
   const time_t t = static_cast<time_t>(seconds);
   tm utc{};
@@ -103,45 +125,13 @@ MachineFacts Facts() {
   facts.Cpu = CpuModelName(ReadCpuinfo());
   facts.Version = std::string(BuildVersion());
   facts.Start = UtcText(marks.FirstRealtimeSeconds);
+  TakeFrameTimes(facts, FrameProbeTimes());
   return facts;
 }
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  while (!text.empty()) {
-    const auto c = static_cast<unsigned char>(text[0]);
-    std::size_t used = 1;
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c < 0x20 || c == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      used = Utf8Length(text);
-      if (used == 0) {
-        out += "\\ufffd";
-        used = 1;
-      } else {
-        out.append(text.substr(0, used));
-      }
-    }
-    text.remove_prefix(used);
-  }
-  out += '"';
-  return out;
-}
+std::string JsonString(std::string_view text) { return Json(ValidUtf8(text)).dump(); }
 
 std::string CpuModelName(std::string_view cpuinfo) {
   while (!cpuinfo.empty()) {
@@ -164,20 +154,34 @@ std::string CpuModelName(std::string_view cpuinfo) {
 }
 
 std::string ResultLine(const RunFigures& figures, const MachineFacts& facts) {
-  std::string line = "{";
-  line += "\"frames\":" + std::to_string(figures.Frames);
-  line += ",\"elapsed_hundredths\":" + std::to_string(figures.ElapsedHundredths);
-  line += ",\"frames_per_second\":" + JsonNumber(figures.FramesPerSecond);
-  line += ",\"kbytes_per_second\":" + JsonNumber(figures.KBytesPerSecond);
-  line += ",\"seconds\":" + JsonNumber(facts.Seconds);
-  line += ",\"row_transfer\":" + JsonString(figures.RowTransfer);
-  line += ",\"display\":" + JsonString(facts.Window ? "window" : "none");
-  line += ",\"granularity_kb\":" + std::to_string(facts.GranularityKb);
-  line += ",\"cpu\":" + JsonString(facts.Cpu);
-  line += ",\"version\":" + JsonString(facts.Version);
-  line += ",\"start\":" + JsonString(facts.Start);
-  line += "}";
-  return line;
+  const double monotonicRate = static_cast<double>(figures.Frames) / facts.Seconds;
+  Json line;
+  line["frames"] = figures.Frames;
+  line["elapsed_hundredths"] = figures.ElapsedHundredths;
+  line["frames_per_second"] = Figure(figures.FramesPerSecond);
+  line["kbytes_per_second"] = Figure(figures.KBytesPerSecond);
+  line["seconds"] = Figure(facts.Seconds);
+  line["row_transfer"] = ValidUtf8(figures.RowTransfer);
+  line["display"] = facts.Window ? "window" : "none";
+  line["granularity_kb"] = facts.GranularityKb;
+  line["cpu"] = ValidUtf8(facts.Cpu);
+  line["version"] = ValidUtf8(facts.Version);
+  line["start"] = ValidUtf8(facts.Start);
+  line["monotonic_frames_per_second"] = Figure(monotonicRate);
+  line["frame_us_median"] = Figure(facts.FrameUsMedian);
+  line["frame_us_p99"] = Figure(facts.FrameUsP99);
+  line["frame_us_p99_9"] = Figure(facts.FrameUsP99_9);
+  line["frame_us_max"] = Figure(facts.FrameUsMax);
+  line["frames_per_second_1pct_low"] = Figure(1e6 / facts.FrameUsP99);
+  return line.dump();
+}
+
+void TakeFrameTimes(MachineFacts& facts, const FrameHistogram& times) {
+  const auto us = [](uint64_t ns) { return static_cast<double>(ns) / 1000; };
+  facts.FrameUsMedian = us(HistogramPercentile(times, 50));
+  facts.FrameUsP99 = us(HistogramPercentile(times, 99));
+  facts.FrameUsP99_9 = us(HistogramPercentile(times, 99.9));
+  facts.FrameUsMax = us(times.Max);
 }
 
 bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why) {

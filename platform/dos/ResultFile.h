@@ -26,6 +26,12 @@ struct MachineFacts {
   std::string Cpu;           // the processor's model name
   std::string Version;       // as --version gives it
   std::string Start;         // the first clock reading in UTC, ISO 8601, ending in Z
+  // The frame times that the machine's probe measured, in microseconds (0:
+  // none measured).
+  double FrameUsMedian = 0;
+  double FrameUsP99 = 0;
+  double FrameUsP99_9 = 0;
+  double FrameUsMax = 0;
 };
 
 // Appends the result line to the file of VBEBENCH_RESULT, when it is set; does
@@ -36,7 +42,12 @@ void ResultAppend(const RunFigures& figures);
 
 // The line as it is written, without its line break. Keys in this order:
 // frames, elapsed_hundredths, frames_per_second, kbytes_per_second, seconds,
-// row_transfer, display, granularity_kb, cpu, version, start.
+// row_transfer, display, granularity_kb, cpu, version, start,
+// monotonic_frames_per_second (frames over seconds), frame_us_median,
+// frame_us_p99, frame_us_p99_9, frame_us_max, frames_per_second_1pct_low
+// (a million over frame_us_p99). A figure that is not finite is null; a
+// whole one is written without a fraction, any other as the shortest text
+// that reads back as the same double.
 std::string ResultLine(const RunFigures& figures, const MachineFacts& facts);
 
 // A JSON string: quoted, escaped, and any byte that is not part of valid

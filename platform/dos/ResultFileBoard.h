@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/FrameHistogram.h"
 #include "platform/dos/ResultFile.h"
 
 namespace Platform {
@@ -14,5 +15,8 @@ namespace Platform {
 // granularityKb are the machine's facts that the line reports.
 bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why);
 void ResultShutdown();
+
+// The facts' frame times from a histogram of nanoseconds.
+void TakeFrameTimes(MachineFacts& facts, const FrameHistogram& times);
 
 }  // namespace Platform

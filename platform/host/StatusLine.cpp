@@ -57,7 +57,8 @@ void Show(int64_t now) {
   if (status.Resized.exchange(false)) status.Columns = Columns();
   // Short of the last column, so that the line never wraps: a wrapped line
   // could not be erased.
-  std::string text = StatusText(perSecond, end);
+  const double p99Us = status.Config.FrameP99Ns != nullptr ? static_cast<double>(status.Config.FrameP99Ns()) / 1000 : 0;
+  std::string text = StatusText(perSecond, end, p99Us);
   const std::size_t room = static_cast<std::size_t>(status.Columns - 1);
   if (text.size() > room) text.resize(room);
   const std::string line = "\r" + text + "\033[K";
@@ -73,10 +74,14 @@ void Show(int64_t now) {
 
 }  // namespace
 
-std::string StatusText(double framesPerSecond, const StatusEnd& end) {
+std::string StatusText(double framesPerSecond, const StatusEnd& end, double frameUsP99) {
   char text[128];
   const int used = std::snprintf(text, sizeof text, "vbebench: %.1f frames per second", framesPerSecond);
   std::string line(text, static_cast<std::size_t>(used));
+  if (frameUsP99 > 0) {
+    std::snprintf(text, sizeof text, " (p99 frame %.1f us)", frameUsP99);
+    line += text;
+  }
   switch (end.How) {
     case StatusEnd::AnyKey:
       line += "; press any key to stop";

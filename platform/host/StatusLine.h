@@ -27,6 +27,9 @@ struct StatusLineConfig {
   StatusEnd::Kind Ends = StatusEnd::AnyKey;
   uint32_t Frames = 0;
   double Seconds = 0;
+  // Where the line reads the p99 frame time so far, in nanoseconds (none:
+  // the line shows the rate alone).
+  uint64_t (*FrameP99Ns)() = nullptr;
 };
 
 void StatusLinePowerOn(const StatusLineConfig& config);
@@ -46,7 +49,9 @@ void StatusLineResized();
 // (nullptr), empty or "dumb".
 bool StatusLineCanErase(const char* term);
 
-// The line's text, without the carriage return and erasure around it.
-std::string StatusText(double framesPerSecond, const StatusEnd& end);
+
+// The line's text, without the carriage return and erasure around it; a
+// frameUsP99 above 0 is shown beside the rate.
+std::string StatusText(double framesPerSecond, const StatusEnd& end, double frameUsP99 = 0);
 
 }  // namespace Platform

@@ -15,7 +15,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 mkdir -p "$scratch/build/release" "$scratch/bin" "$scratch/home"
-for program in vbebench vbebench-scene; do
+for program in vbebench vbebench-scene vbebench-report; do
   ln -s "$build/$program" "$scratch/build/release/$program"
   ln -s "$build/$program" "$scratch/bin/$program"
 done

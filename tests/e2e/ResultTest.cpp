@@ -52,9 +52,8 @@ TEST(Result, EachNormalEndAppendsOneLine) {
   EXPECT_NE(line.find(",\"version\":\"0."), std::string::npos) << line;
   const std::size_t start = line.find(",\"start\":\"");
   ASSERT_NE(start, std::string::npos) << line;
-  const std::string time = line.substr(start + 10);
-  EXPECT_EQ(time.size(), 22u) << time;  // 2026-12-12T20:01:44Z"}
-  EXPECT_EQ(time.substr(4, 1) + time.substr(7, 1) + time.substr(10, 1) + time.substr(19), "--TZ\"}") << time;
+  const std::string time = line.substr(start + 10, 22);  // 2026-12-12T20:01:44Z",
+  EXPECT_EQ(time.substr(4, 1) + time.substr(7, 1) + time.substr(10, 1) + time.substr(19), "--TZ\",") << time;
   EXPECT_NE(text.find("\"granularity_kb\":4,", firstEnd), std::string::npos) << text;
 }
 

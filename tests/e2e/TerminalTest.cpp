@@ -360,7 +360,7 @@ TEST_F(OnATerminal, StatusLineShowsTheRateAndIsErasedBeforeTheReport) {
   outputFile_ = (scene_.Path() / "report.txt").string();
   const auto started = std::chrono::steady_clock::now();
   Start();
-  ASSERT_TRUE(WaitFor([&] { return out_.find("frames per second; press any key to stop\033[K") != std::string::npos; }))
+  ASSERT_TRUE(WaitFor([&] { return out_.find(" us); press any key to stop\033[K") != std::string::npos; }))
       << out_;
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
   std::this_thread::sleep_for(std::chrono::milliseconds(1600));
@@ -385,7 +385,8 @@ TEST_F(OnATerminal, StatusLineShowsTheRateAndIsErasedBeforeTheReport) {
 TEST_F(OnATerminal, StatusLineOfATimedRunSaysTheTimeLeftAndGoesBeforeTheReport) {
   Start({{"VBEBENCH_SECONDS", "2.5"}});
   EXPECT_EQ(Finish(), 0) << out_;
-  EXPECT_NE(out_.find(" frames per second; 2 s left\033[K"), std::string::npos) << out_;
+  EXPECT_NE(out_.find(" us); 2 s left\033[K"), std::string::npos) << out_;
+  EXPECT_NE(out_.find(" frames per second (p99 frame "), std::string::npos) << out_;
   const std::size_t report = out_.find(" Frames per second\r\n");
   ASSERT_NE(report, std::string::npos) << out_;
   // The last line shown is erased before the report, and none comes after.

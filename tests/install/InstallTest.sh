@@ -10,7 +10,8 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/vbebench bin/vbebench-scene share/man/man1/vbebench.1.gz share/man/man1/vbebench-scene.1.gz \
+for f in bin/vbebench bin/vbebench-scene bin/vbebench-report share/man/man1/vbebench.1.gz \
+         share/man/man1/vbebench-scene.1.gz share/man/man1/vbebench-report.1.gz \
          share/doc/vbebench/README.md share/doc/vbebench/copyright share/doc/vbebench/docs/USAGE.md \
          share/doc/vbebench/docs/scene.png share/doc/vbebench/docs/charts/peers.svg; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
@@ -36,4 +37,6 @@ expected=" 5.00 Frames per second
 plus 250 KByte/Frame for copying virtual page to VideoMemory"
 [[ $out == *"$expected" ]] || { echo "unexpected report:"; echo "$out"; exit 1; }
 grep -q '^{"frames":5,"elapsed_hundredths":100,' runs.jsonl || { echo "no result line"; cat runs.jsonl; exit 1; }
+table=$("$prefix/bin/vbebench-report" --by frames runs.jsonl)
+[[ $table == "frames  runs  median fps"*$'\n'"5          1"* ]] || { echo "unexpected table:"; echo "$table"; exit 1; }
 echo "installed and ran from $prefix"

@@ -31,8 +31,8 @@ done
 # frames of its vbebench.
 root=$scratch/root
 dpkg -x "$deb" "$root"
-for f in usr/share/man/man1/vbebench.1.gz usr/share/man/man1/vbebench-scene.1.gz \
-         usr/share/doc/vbebench/copyright usr/share/doc/vbebench/README.md; do
+for f in usr/bin/vbebench-report usr/share/man/man1/vbebench.1.gz usr/share/man/man1/vbebench-scene.1.gz \
+         usr/share/man/man1/vbebench-report.1.gz usr/share/doc/vbebench/copyright usr/share/doc/vbebench/README.md; do
   [ -e "$root/$f" ] || { echo "not in the package: $f"; exit 1; }
 done
 ls "$root"/usr/share/doc/vbebench/changelog*.gz >/dev/null || { echo "no changelog in the package"; exit 1; }

@@ -20,6 +20,9 @@ TEST(StatusLine, SaysTheRateAndHowTheRunEnds) {
       {{StatusEnd::Input, 0, 0}, "vbebench: 47142.7 frames per second; until the end of input"},
   };
   for (const auto& c : cases) EXPECT_EQ(StatusText(47142.66, c.End), c.Text);
+  // The p99 frame time so far, beside the rate.
+  EXPECT_EQ(StatusText(47142.66, {StatusEnd::Seconds, 8.2, 0}, 35.97),
+            "vbebench: 47142.7 frames per second (p99 frame 36.0 us); 9 s left");
 }
 
 }  // namespace
