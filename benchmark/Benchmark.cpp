@@ -5,29 +5,9 @@
 
 namespace Benchmark {
 
-OneBased<Video13h::Sprite, 4> TitleImages{};
-OneBased<Video13h::Sprite, 4> SpriteFrames{};
-OneBased<TitleStrip, 4> TitleStrips{};
-OneBased<MovingSprite, 50> MovingSprites{};
-Video13h::Palette ScenePalette{};
-Video100h::VirtualPage ScenePage{};
-int32_t StartTime = 0;
-int32_t EndTime = 0;
-int32_t FrameCount = 0;
-uint32_t RandomState = 0;
+DriverState Driver{};
 
-void Reset() {
-  TitleImages = {};
-  SpriteFrames = {};
-  TitleStrips = {};
-  MovingSprites = {};
-  ScenePalette.fill(0);
-  ScenePage = Video100h::VirtualPage{};
-  StartTime = 0;
-  EndTime = 0;
-  FrameCount = 0;
-  RandomState = 0;
-}
+void Reset() { Driver = DriverState{}; }
 
 namespace {
 

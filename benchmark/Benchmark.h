@@ -35,18 +35,31 @@ struct MovingSprite {
 
 constexpr int32_t BytesPerFrame = 320600;
 
-extern OneBased<Video13h::Sprite, 4> TitleImages;
-extern OneBased<Video13h::Sprite, 4> SpriteFrames;
-extern OneBased<TitleStrip, 4> TitleStrips;
-extern OneBased<MovingSprite, 50> MovingSprites;
-extern Video13h::Palette ScenePalette;
-extern Video100h::VirtualPage ScenePage;
-extern int32_t StartTime;
-extern int32_t EndTime;
-extern int32_t FrameCount;
-extern uint32_t RandomState;
+// The driver's globals, with their values at program start.
+struct DriverState {
+  OneBased<Video13h::Sprite, 4> TitleImages{};
+  OneBased<Video13h::Sprite, 4> SpriteFrames{};
+  OneBased<TitleStrip, 4> TitleStrips{};
+  OneBased<MovingSprite, 50> MovingSprites{};
+  Video13h::Palette ScenePalette{};
+  Video100h::VirtualPage ScenePage{};
+  int32_t StartTime = 0;
+  int32_t EndTime = 0;
+  int32_t FrameCount = 0;
+  uint32_t RandomState = 0;
+};
+extern DriverState Driver;
+inline constexpr OneBased<Video13h::Sprite, 4>& TitleImages = Driver.TitleImages;
+inline constexpr OneBased<Video13h::Sprite, 4>& SpriteFrames = Driver.SpriteFrames;
+inline constexpr OneBased<TitleStrip, 4>& TitleStrips = Driver.TitleStrips;
+inline constexpr OneBased<MovingSprite, 50>& MovingSprites = Driver.MovingSprites;
+inline constexpr Video13h::Palette& ScenePalette = Driver.ScenePalette;
+inline constexpr Video100h::VirtualPage& ScenePage = Driver.ScenePage;
+inline constexpr int32_t& StartTime = Driver.StartTime;
+inline constexpr int32_t& EndTime = Driver.EndTime;
+inline constexpr int32_t& FrameCount = Driver.FrameCount;
+inline constexpr uint32_t& RandomState = Driver.RandomState;
 
-// Puts the module's globals back to their values at program start.
 void Reset();
 
 uint16_t RandomBelow(uint16_t n);

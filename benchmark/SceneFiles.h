@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The scene's nine files, as the program opens them: DOS names relative to
-// the current directory. The scene tool, the benchmarks and the build (which
-// reads the names out of this file) all take them from here.
+// the current directory. The scene's art (tools/SceneArt.h) pairs each name
+// with its bytes, for the scene tool, the tests and the benchmarks.
 #pragma once
 #include <array>
 #include <string>

@@ -5,9 +5,7 @@
 #include "platform/Machine.h"
 
 int main(int argc, char** argv) {
-  Platform::Boot(argc, argv, [](const Platform::Settings& settings) {
-    return Benchmark::TakeRowTransferSetting(settings.RowTransfer);
-  });
+  Platform::Boot(argc, argv, Benchmark::TakeRowTransferSetting);
   Benchmark::HintWhenNoScene();
   Benchmark::Run();
 }

@@ -10,7 +10,7 @@
 
 namespace DpmiServices {
 
-uint16_t LastDpmiError = 0;
+ServicesState Services{};
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr std::array<std::pair<uint16_t, const char*>, 21> ErrorTexts{{
 
 }  // namespace
 
-void Reset() { LastDpmiError = 0; }
+void Reset() { Services = ServicesState{}; }
 
 void ClearRegisters(RealModeRegisters& regs) { std::memset(&regs, 0, sizeof regs); }
 

@@ -57,9 +57,14 @@ static_assert(offsetof(DosMemoryBlock, Size) == 16);
 inline void SetLow16(uint32_t& reg, uint16_t value) { reg = (reg & 0xFFFF0000u) | value; }
 inline uint16_t Low16(uint32_t reg) { return static_cast<uint16_t>(reg); }
 
-extern uint16_t LastDpmiError;
+// The module's globals, with their values at program start.
+struct ServicesState {
+  uint16_t LastDpmiError = 0;
+};
+extern ServicesState Services;
+inline constexpr uint16_t& LastDpmiError = Services.LastDpmiError;
 
-// Puts LastDpmiError back to its value at program start.
+// Puts the module's globals back to their values at program start.
 void Reset();
 
 void ClearRegisters(RealModeRegisters& regs);

@@ -183,11 +183,10 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   RuntimePowerOn(settings.HeapSize, test, Shutdown, FaultReported);
   OutputForgetFailures();
 
-  DisplayConfig display;
-  display.Kind = test ? DisplayKind::None : settings.Display;
-  display.Screenshot = settings.Screenshot;
-  display.Key = KeyBufferWindowKey;
-  display.Break = KeyBufferRequestBreak;
+  const DisplayConfig display{.Kind = test ? DisplayKind::None : settings.Display,
+                              .Screenshot = settings.Screenshot,
+                              .Key = KeyBufferWindowKey,
+                              .Break = KeyBufferRequestBreak};
   std::string why;
   if (!DisplayPowerOn(display, why)) {
     refusal = "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + why;
@@ -204,27 +203,34 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   if (!refusal.empty()) return;
   FrameProbePowerOn(FrameProbeConfig{.Origin = [] { return ClockReadingMarks().FirstMonotonicNs; },
                                      .IntervalDone = SamplesKept() ? SamplesInterval : nullptr});
-  ConsolePowerOn(test, BeforeConsoleWrite);
+  ConsolePowerOn({.Capture = test, .BeforeWrite = BeforeConsoleWrite});
   const StatusEnd::Kind ends = settings.Frames != 0   ? StatusEnd::Frames
                                : settings.Seconds > 0 ? StatusEnd::Seconds
                                : isatty(0) != 0       ? StatusEnd::AnyKey
                                                       : StatusEnd::Input;
-  StatusLinePowerOn(!test && isatty(2) != 0 && !DisplayHasWindow(), ends, settings.Frames, settings.Seconds);
-  StatusLineFrameP99([] { return HistogramPercentile(FrameProbeTimes(), 99); });
+  StatusLinePowerOn({.Keep = !test && isatty(STDERR_FILENO) != 0 && !DisplayHasWindow(),
+                     .Ends = ends,
+                     .Frames = settings.Frames,
+                     .Seconds = settings.Seconds,
+                     .FrameP99Ns = [] { return HistogramPercentile(FrameProbeTimes(), 99); }});
 
   KeyBufferPowerOn();
   KeyScriptPowerOn(settings.Frames, settings.Seconds);
   const bool readInput = !test && !KeyScriptSet();
-  const bool terminal = readInput && isatty(0) != 0;
-  InputReaderPowerOn(readInput ? 0 : -1, terminal);
-  KeyboardPowerOn(KeyboardHooks{EachKeyboardPoll, BreakTakesEffect});
+  const bool terminal = readInput && isatty(STDIN_FILENO) != 0;
+  InputReaderPowerOn({.Fd = readInput ? STDIN_FILENO : -1, .Terminal = terminal});
+  KeyboardPowerOn({.Poll = EachKeyboardPoll, .Break = BreakTakesEffect});
   if (!test) {
-    SignalsInstall(SignalHooks{KeyBufferRequestBreak, EndingBySignal, Stopping, Continuing, StatusLineResized});
+    SignalsInstall({.Break = KeyBufferRequestBreak,
+                    .BeforeEnd = EndingBySignal,
+                    .BeforeStop = Stopping,
+                    .AfterContinue = Continuing,
+                    .Resized = StatusLineResized});
     if (terminal) TerminalMakeRaw(0);
   }
 
   ClockPowerOn(settings.Clock);
-  FilesPowerOn();
+  DosFilesPowerOn();
   RealMemoryPowerOn(settings.DosMemory);
   AdapterPowerOn(ModeSet);
   VideoBiosPowerOn(settings.VbePresent, settings.VbeGranularity);
@@ -233,7 +239,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
 
 }  // namespace
 
-void Boot(int argc, const char* const* argv, SettingsCheck check) {
+void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer) {
   OpenClosedStandardDescriptors();
   TakeArguments(argc, argv);
   std::vector<std::string> environment;
@@ -246,7 +252,7 @@ void Boot(int argc, const char* const* argv, SettingsCheck check) {
     OutputFile screenshot;
     refusal = OutputOpen(screenshot, "VBEBENCH_SCREENSHOT", settings.Screenshot, OutputUse::Replace);
   }
-  if (refusal.empty() && check != nullptr) refusal = check(settings);
+  if (refusal.empty() && rowTransfer != nullptr) refusal = rowTransfer(settings.RowTransfer);
   if (!refusal.empty()) Refuse(refusal);
   // A return from main ends the program like Halt does.
   std::atexit([] {

@@ -9,16 +9,17 @@
 
 namespace Platform {
 
-// The program's own check of the settings it reads itself (the row
-// transfer): an empty text when they are good, else the refusal's line.
-using SettingsCheck = std::string (*)(const Settings& settings);
+// The program's own take of the one setting it reads itself: the row
+// transfer's name, as VBEBENCH_ROW_TRANSFER gives it ("auto" when unset). An
+// empty text when the program takes it, else the refusal's line.
+using RowTransferTake = std::string (*)(const std::string& name);
 
 // Takes the command line (see CommandLine.h), then powers the machine on from
-// the process environment. A bad setting, one that check refuses, a path that
-// cannot be used, or a window that was asked for and cannot be opened is
-// refused with one line on standard error and exit code 64, before anything
-// else runs.
-void Boot(int argc, const char* const* argv, SettingsCheck check = nullptr);
+// the process environment. A bad setting, a row transfer that the program
+// refuses, a path that cannot be used, or a window that was asked for and
+// cannot be opened is refused with one line on standard error and exit code
+// 64, before anything else runs.
+void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer = nullptr);
 
 // Powers the machine on with these settings, in-process, as a test bench
 // does (see TestBench.h): the program's end is a ProgramEnd exception,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -146,17 +147,21 @@ bool ParseRefusal(std::string_view text, DpmiRefusal& out) {
 }
 
 // One setting: its name without the prefix, what a good value looks like (for
-// a list: what a good item looks like), and how it is taken. Take returns
-// false for a bad value; a list's Take also says which item is bad.
+// a list: what a good item looks like), its value and meaning as the usage
+// text shows them, and how it is taken. Take returns false for a bad value; a
+// list's Take also says which item is bad.
 struct Setting {
   std::string_view Name;
   std::string_view Expected;
+  std::string_view Form;
+  std::string_view Meaning;
   bool (*Take)(std::string_view value, Settings& out, ListFault& fault);
   bool List = false;
 };
 
 constexpr std::array<Setting, 14> Table{{
     {"DISPLAY", "auto, window or none",
+     "auto|window|none", "a window, or none (headless); auto: a window if one opens",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v == "auto") {
          s.Display = DisplayKind::Auto;
@@ -170,6 +175,7 @@ constexpr std::array<Setting, 14> Table{{
        return true;
      }},
     {"FRAMES", "a whole number from 1 to 2147483647",
+     "N", "run exactly N frames (scripted key)",
      [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxFrames, n) || n < 1) return false;
@@ -177,13 +183,16 @@ constexpr std::array<Setting, 14> Table{{
        return true;
      }},
     {"SECONDS", "a number of seconds above 0 and at most 1000000000, such as 2 or 0.5",
+     "S", "run S seconds (scripted key)",
      [](std::string_view v, Settings& s, ListFault&) { return ParseSeconds(v, s.Seconds); }},
     {"CLOCK", "a time HH:MM:SS.hh (hours 00..23, minutes and seconds 00..59, hundredths 00..99)",
+     "HH:MM:SS.hh,...", "scripted readings of the time of day",
      [](std::string_view v, Settings& s, ListFault& fault) {
        return ParseList<ClockReading>(v, ParseClockReading, s.Clock, fault);
      },
      true},
     {"HEAP", "a byte count of at most 2147483647",
+     "BYTES", "the runtime heap's size (16777216)",
      [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxHeap, n)) return false;
@@ -191,6 +200,7 @@ constexpr std::array<Setting, 14> Table{{
        return true;
      }},
     {"DOS_MEMORY", "a byte count of at most 589824",
+     "BYTES", "conventional memory for DOS blocks (409600)",
      [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxDosMemory, n)) return false;
@@ -198,12 +208,14 @@ constexpr std::array<Setting, 14> Table{{
        return true;
      }},
     {"VBE", "present or absent",
+     "present|absent", "whether the video BIOS has a VBE",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v != "present" && v != "absent") return false;
        s.VbePresent = v == "present";
        return true;
      }},
     {"VBE_GRANULARITY", "a whole number of KB from 1 to 128",
+     "KB", "the VBE window granularity, 1..128 (64)",
      [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, 128, n) || n < 1) return false;
@@ -211,11 +223,13 @@ constexpr std::array<Setting, 14> Table{{
        return true;
      }},
     {"DPMI_REFUSE", "AX:CODE, each 1 to 4 hexadecimal digits",
+     "AX:CODE,...", "real-mode calls that the DPMI host refuses",
      [](std::string_view v, Settings& s, ListFault& fault) {
        return ParseList<DpmiRefusal>(v, ParseRefusal, s.DpmiRefuse, fault);
      },
      true},
     {"SCREENSHOT", "a path ending in .png",
+     "PATH.png", "the picture, written when the graphics mode ends",
      [](std::string_view v, Settings& s, ListFault&) {
        constexpr std::string_view Suffix = ".png";
        if (v.size() <= Suffix.size() || v.substr(v.size() - Suffix.size()) != Suffix) return false;
@@ -224,18 +238,21 @@ constexpr std::array<Setting, 14> Table{{
        return true;
      }},
     {"TRACE", "a path",
+     "PATH", "the hardware trace, one line per event",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Trace = std::string(v);
        return true;
      }},
     {"RESULT", "a path",
+     "PATH", "append the result as one JSON line at a normal end",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Result = std::string(v);
        return true;
      }},
     {"SAMPLES", "a path",
+     "PATH", "a CSV of the run, one line per 100 ms",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Samples = std::string(v);
@@ -244,6 +261,7 @@ constexpr std::array<Setting, 14> Table{{
     // The names of the variants are the program's: it checks them at start,
     // and refuses any other with the names this processor runs.
     {"ROW_TRANSFER", "auto or the name of a row transfer",
+     "auto|NAME", "the frame loop's row transfer (portable, sse2, ...)",
      [](std::string_view v, Settings& s, ListFault&) {
        s.RowTransfer = std::string(v);
        return true;
@@ -295,6 +313,20 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
   }
   out = std::move(parsed);
   return {};
+}
+
+std::string SettingsUsage() {
+  std::size_t width = 0;
+  for (const Setting& setting : Table) {
+    width = std::max(width, Prefix.size() + setting.Name.size() + 1 + setting.Form.size());
+  }
+  std::string text;
+  for (const Setting& setting : Table) {
+    std::string line = "  " + std::string(Prefix) + std::string(setting.Name) + "=" + std::string(setting.Form);
+    line.resize(2 + width + 2, ' ');
+    text += line + std::string(setting.Meaning) + "\n";
+  }
+  return text;
 }
 
 std::vector<std::string> SettingNames() {

@@ -29,6 +29,7 @@ struct Settings {
   // The row transfer's name as given: "auto", or a name that the program
   // checks against the variants it has.
   std::string RowTransfer = "auto";
+  bool operator==(const Settings&) const = default;
 };
 
 // Reads the VBEBENCH_* entries of an environment block ("NAME=VALUE" strings;
@@ -39,5 +40,9 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
 // The names of the settings, VBEBENCH_DISPLAY first, in the order of the
 // machine's documentation.
 std::vector<std::string> SettingNames();
+
+// The settings as the usage text lists them, one line each in the order of
+// SettingNames: "  NAME=VALUE", then what it sets, in a column of its own.
+std::string SettingsUsage();
 
 }  // namespace Platform

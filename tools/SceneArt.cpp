@@ -6,7 +6,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "benchmark/SceneFiles.h"
+
 namespace SceneArt {
+
+static_assert(Benchmark::TitleImageNames.size() == Titles && Benchmark::SpriteFrameNames.size() == BallFrames);
 
 namespace {
 
@@ -321,6 +325,17 @@ std::string ImageFileBytes(const Picture& picture) {
   std::string bytes(picture.Pixels.begin(), picture.Pixels.end());
   bytes += "DIMS:0 0 " + std::to_string(picture.Width - 1) + " " + std::to_string(picture.Height - 1);
   return bytes;
+}
+
+std::vector<SceneFile> Files() {
+  std::vector<SceneFile> files;
+  const auto palette = PaletteFileBytes();
+  files.push_back({Benchmark::PaletteFileName, std::string(palette.begin(), palette.end())});
+  for (int n = 1; n <= Titles; ++n) files.push_back({Benchmark::TitleImageNames[n - 1], ImageFileBytes(TitleImage(n))});
+  for (int n = 1; n <= BallFrames; ++n) {
+    files.push_back({Benchmark::SpriteFrameNames[n - 1], ImageFileBytes(BallFrame(n))});
+  }
+  return files;
 }
 
 }  // namespace SceneArt

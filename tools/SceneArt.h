@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SceneArt {
@@ -36,5 +37,16 @@ Picture BallFrame(int n);
 
 // A picture as an image file: the pixels, then the "DIMS:" trailer.
 std::string ImageFileBytes(const Picture& picture);
+
+// One file of the scene: its DOS name as the program opens it (see
+// benchmark/SceneFiles.h) and its bytes.
+struct SceneFile {
+  std::string_view DosName;
+  std::string Bytes;
+};
+
+// The scene's nine files, in the order the program loads them: what the scene
+// tool writes, and the tests and benchmarks with it.
+std::vector<SceneFile> Files();
 
 }  // namespace SceneArt

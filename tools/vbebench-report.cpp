@@ -21,6 +21,7 @@
 
 #include "RunReport.h"
 #include "platform/base/BuildVersion.h"
+#include "platform/host/Posix.h"
 
 extern char** environ;
 
@@ -150,18 +151,10 @@ bool WriteTemporary(Temporary& file, const std::string& near, const std::string&
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
   file.Path = name;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  if (const int error = Platform::WriteAll(fd, text.data(), text.size()); error != 0) {
+    ::close(fd);
+    errno = error;
+    return false;
   }
   return ::close(fd) == 0;
 }

@@ -19,6 +19,7 @@
 #include "benchmark/SceneFiles.h"
 #include "platform/base/BuildVersion.h"
 #include "platform/base/Printable.h"
+#include "platform/host/Posix.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ void WriteWhole(const fs::path& path, const std::string& bytes) {
   // and writing, as DOS does, and refuses a file without write permission.
   if (::fchmod(fd, 0644) != 0) fail(errno);
 
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(n < 0 ? errno : EIO);
-    written += static_cast<std::size_t>(n);
-  }
+  if (const int error = Platform::WriteAll(fd, bytes.data(), bytes.size()); error != 0) fail(error);
   if (::fsync(fd) != 0) fail(errno);
   if (::close(fd) != 0) {
     const int error = errno;
@@ -74,18 +69,10 @@ void MakeDirectory(const fs::path& path) {
 }
 
 void WriteScene(const fs::path& dir) {
-  const auto write = [&dir](std::string_view dosName, const std::string& bytes) {
-    const fs::path path = dir / Benchmark::SceneFilePath(dosName);
+  for (const SceneArt::SceneFile& file : SceneArt::Files()) {
+    const fs::path path = dir / Benchmark::SceneFilePath(file.DosName);
     MakeDirectory(path.parent_path());
-    WriteWhole(path, bytes);
-  };
-  const auto palette = SceneArt::PaletteFileBytes();
-  write(Benchmark::PaletteFileName, std::string(palette.begin(), palette.end()));
-  for (int n = 1; n <= SceneArt::Titles; ++n) {
-    write(Benchmark::TitleImageNames[n - 1], SceneArt::ImageFileBytes(SceneArt::TitleImage(n)));
-  }
-  for (int n = 1; n <= SceneArt::BallFrames; ++n) {
-    write(Benchmark::SpriteFrameNames[n - 1], SceneArt::ImageFileBytes(SceneArt::BallFrame(n)));
+    WriteWhole(path, file.Bytes);
   }
 }
 

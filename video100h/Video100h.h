@@ -20,20 +20,40 @@ struct VirtualPage {
 // The VBE mode of the virtual screen: 640 x 400, 256 colours.
 constexpr uint16_t GraphicsMode = 0x100;
 
-// The module's state: its globals, and whether the clip window reaches each
-// quadrant (a share that QuadrantClip cannot tell from a one-pixel one).
-// Reset puts all of it back to its values at program start.
-extern VirtualPage ActiveVirtualPage;
-extern std::array<Video13h::ClipRect, 4> QuadrantClip;
-extern std::array<bool, 4> QuadrantReached;
-extern uint16_t VesaMode;
-extern std::array<uint8_t, 256> VbeInfo;
-extern std::array<uint8_t, 256> ModeInfo;
-extern uint8_t GranulesPerBank;
-extern DpmiServices::RealModeRegisters VbeRegisters;
-extern DpmiServices::DosMemoryBlock VbeBuffer;
-extern int32_t FreeHeapAtStart;
+// The whole page as the clip window of each quadrant.
+constexpr std::array<Video13h::ClipRect, 4> WholeQuadrants{
+    {Video13h::WholePage, Video13h::WholePage, Video13h::WholePage, Video13h::WholePage}};
 
+// The module's state: its globals, and whether the clip window reaches each
+// quadrant (a share that QuadrantClip cannot tell from a one-pixel one), with
+// their values at program start.
+struct VirtualScreenState {
+  VirtualPage ActiveVirtualPage{};
+  std::array<Video13h::ClipRect, 4> QuadrantClip = WholeQuadrants;
+  std::array<bool, 4> QuadrantReached{true, true, true, true};
+  uint16_t VesaMode = GraphicsMode;
+  std::array<uint8_t, 256> VbeInfo{};
+  std::array<uint8_t, 256> ModeInfo{};
+  uint8_t GranulesPerBank = 0;
+  // Packed blocks whose 32-bit fields are handed on by reference: aligned
+  // as the fields are.
+  alignas(4) DpmiServices::RealModeRegisters VbeRegisters{};
+  alignas(4) DpmiServices::DosMemoryBlock VbeBuffer{};
+  int32_t FreeHeapAtStart = 0;
+};
+extern VirtualScreenState Screen;
+inline constexpr VirtualPage& ActiveVirtualPage = Screen.ActiveVirtualPage;
+inline constexpr std::array<Video13h::ClipRect, 4>& QuadrantClip = Screen.QuadrantClip;
+inline constexpr std::array<bool, 4>& QuadrantReached = Screen.QuadrantReached;
+inline constexpr uint16_t& VesaMode = Screen.VesaMode;
+inline constexpr std::array<uint8_t, 256>& VbeInfo = Screen.VbeInfo;
+inline constexpr std::array<uint8_t, 256>& ModeInfo = Screen.ModeInfo;
+inline constexpr uint8_t& GranulesPerBank = Screen.GranulesPerBank;
+inline constexpr DpmiServices::RealModeRegisters& VbeRegisters = Screen.VbeRegisters;
+inline constexpr DpmiServices::DosMemoryBlock& VbeBuffer = Screen.VbeBuffer;
+inline constexpr int32_t& FreeHeapAtStart = Screen.FreeHeapAtStart;
+
+// Puts the module's state back to its values at program start.
 void Reset();
 
 // Virtual page, quadrant clipping and drawing.

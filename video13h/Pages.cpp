@@ -8,9 +8,7 @@
 
 namespace Video13h {
 
-PageBuffer* ActivePage = nullptr;
-ClipRect ClipWindow = WholePage;
-uint16_t TextMode = 3;
+PagesState Pages{};
 
 namespace {
 
@@ -22,11 +20,7 @@ int16_t Clamp(int16_t value, int16_t high) {
 
 }  // namespace
 
-void Reset() {
-  ActivePage = nullptr;
-  ClipWindow = WholePage;
-  TextMode = 3;
-}
+void Reset() { Pages = PagesState{}; }
 
 void SetVideoMode(uint16_t mode) { Platform::BiosVideoInterrupt(mode); }
 

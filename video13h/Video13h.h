@@ -50,11 +50,18 @@ struct Sprite {
 // 256 red intensities, then 256 green, then 256 blue.
 using Palette = std::array<uint8_t, 768>;
 
-extern PageBuffer* ActivePage;
-extern ClipRect ClipWindow;
-extern uint16_t TextMode;
+// The module's globals, with their values at program start.
+struct PagesState {
+  PageBuffer* ActivePage = nullptr;
+  ClipRect ClipWindow = WholePage;
+  uint16_t TextMode = 3;
+};
+extern PagesState Pages;
+inline constexpr PageBuffer*& ActivePage = Pages.ActivePage;
+inline constexpr ClipRect& ClipWindow = Pages.ClipWindow;
+inline constexpr uint16_t& TextMode = Pages.TextMode;
 
-// Puts ActivePage, ClipWindow and TextMode back to their values at program start.
+// Puts the module's globals back to their values at program start.
 void Reset();
 
 void SetVideoMode(uint16_t mode);

@@ -42,13 +42,8 @@ fs::path WriteSceneDir() {
   std::string pattern = (fs::temp_directory_path() / "vbebench-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
   const fs::path dir(pattern);
-  const auto palette = SceneArt::PaletteFileBytes();
-  Write(dir / Benchmark::SceneFilePath(Benchmark::PaletteFileName), std::string(palette.begin(), palette.end()));
-  for (int i = 1; i <= 4; ++i) {
-    Write(dir / Benchmark::SceneFilePath(Benchmark::TitleImageNames[i - 1]),
-          SceneArt::ImageFileBytes(SceneArt::TitleImage(i)));
-    Write(dir / Benchmark::SceneFilePath(Benchmark::SpriteFrameNames[i - 1]),
-          SceneArt::ImageFileBytes(SceneArt::BallFrame(i)));
+  for (const SceneArt::SceneFile& file : SceneArt::Files()) {
+    Write(dir / Benchmark::SceneFilePath(file.DosName), file.Bytes);
   }
   return dir;
 }

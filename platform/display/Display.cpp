@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/display/Display.h"
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,9 +16,10 @@
 #include "platform/pc/AdapterBoard.h"
 #include "platform/display/DisplayDriver.h"
 #include "platform/display/DisplayNull.h"
-#include "platform/display/DisplayPng.h"
+#include "platform/display/Screenshot.h"
 #include "platform/display/DisplayWindow.h"
 #include "platform/host/OutputFile.h"
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -72,9 +72,23 @@ struct DisplayThread {
 constexpr int Ended = 1;
 constexpr int Lost = 2;
 
+// The drivers, by the VBEBENCH_DISPLAY value that picks them, in the order
+// that auto tries them. A driver with a window runs on the display's thread;
+// the null driver shows nothing, so it needs no thread and is never called:
+// the headless path costs nothing.
+struct DriverEntry {
+  DisplayKind Kind;
+  const Display::Driver* Driver;
+  bool Window;
+};
+
+constexpr std::array<DriverEntry, 2> Drivers{{
+    {DisplayKind::Window, &DisplayWindow::Driver, true},
+    {DisplayKind::None, &DisplayNull::Driver, false},
+}};
+
 struct DisplayState {
   bool PoweredOn = false;
-  const Display::Driver* Driver = &DisplayNull::Driver;
   OutputFile Screenshot;  // its path judged at boot; no path: no screenshot
   Display::Input Input;
   bool Shown = false;  // a graphics mode is set and a window shows it
@@ -83,14 +97,20 @@ struct DisplayState {
 };
 
 DisplayState display;
-HandOff* handOff = nullptr;  // made with the first window, kept for the process
-DisplayThread* thread = nullptr;
-DisplayThread* lostThread = nullptr;  // a thread that stays in a dead driver, kept for the process
+// The display's threads: the one that runs a driver, if any, and the hand-off
+// it shares with the program's thread.
+struct DisplayThreads {
+  HandOff* Shared = nullptr;         // made with the first window, kept for the process
+  DisplayThread* Running = nullptr;  // the thread of the window shown, if any
+  DisplayThread* Stuck = nullptr;    // a thread that stays in a dead driver, kept for the process
+};
+
+DisplayThreads threads;
 
 // The display's thread: the window's display went away. The program sees it as
 // the window's closing (Escape); the thread stays in the driver.
 void WindowLost() {
-  DisplayThread& self = *thread;  // read before the program's thread may let go of it
+  DisplayThread& self = *threads.Running;  // read before the program's thread may let go of it
   if (self.Opened.load() == 0) {
     // Lost while the window was being opened: that window cannot be opened.
     self.Why = "its display went away while the window was being opened";
@@ -106,16 +126,9 @@ void WindowLost() {
 
 // A thread that stays in a dead driver: neither joined nor freed.
 void LetGo() {
-  thread->Thread.detach();
-  lostThread = thread;
-  thread = nullptr;
-}
-
-// The coarse monotonic clock: read from the vDSO, no system call.
-int64_t Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<int64_t>(t.tv_sec) * Second + t.tv_nsec;
+  threads.Running->Thread.detach();
+  threads.Stuck = threads.Running;
+  threads.Running = nullptr;
 }
 
 Display::Rgb Scaled(const DacColour& c) {
@@ -133,7 +146,7 @@ Display::Picture PictureOf(const uint8_t* pixels, const DacColour* dac) {
 void TakeScreenshot() {
   if (display.Screenshot.Path.empty()) return;
   std::string png, why;
-  if (DisplayPng::Encode(PictureOf(VideoMemory(), DacEntries()), png, why)) {
+  if (Screenshot::Encode(PictureOf(VideoMemory(), DacEntries()), png, why)) {
     const int error = OutputReplace(display.Screenshot, png);
     if (error == 0) return;
     why = std::strerror(error);
@@ -143,27 +156,29 @@ void TakeScreenshot() {
 
 // The program's thread: the picture into its frame, then the frame handed off.
 void Publish(int64_t now, bool restart) {
-  Frame& frame = handOff->Frames[handOff->Back];
+  HandOff& shared = *threads.Shared;
+  Frame& frame = shared.Frames[shared.Back];
   std::memcpy(frame.Pixels.data(), VideoMemory(), frame.Pixels.size());
   std::memcpy(frame.Dac.data(), DacEntries(), sizeof frame.Dac);
   frame.Polls = display.Polls;
   frame.Time = now;
   frame.Restart = restart;
-  handOff->Back = handOff->Middle.exchange(static_cast<uint8_t>(handOff->Back | Fresh), std::memory_order_acq_rel) & 3;
+  shared.Back = shared.Middle.exchange(static_cast<uint8_t>(shared.Back | Fresh), std::memory_order_acq_rel) & 3;
 }
 
 // The display's thread: the fresh frame, or nullptr.
 const Frame* TakeFresh() {
-  if ((handOff->Middle.load(std::memory_order_relaxed) & Fresh) == 0) return nullptr;
-  handOff->Front = handOff->Middle.exchange(handOff->Front, std::memory_order_acq_rel) & 3;
-  return &handOff->Frames[handOff->Front];
+  HandOff& shared = *threads.Shared;
+  if ((shared.Middle.load(std::memory_order_relaxed) & Fresh) == 0) return nullptr;
+  shared.Front = shared.Middle.exchange(shared.Front, std::memory_order_acq_rel) & 3;
+  return &shared.Frames[shared.Front];
 }
 
 // The display's thread: opens the driver, then refreshes from each fresh frame
 // and takes the window's events until told to stop; closes the driver. Every
 // call into the driver is made here.
 void DisplayMain(const Display::Driver* driver, Display::Input input) {
-  DisplayThread& self = *thread;
+  DisplayThread& self = *threads.Running;
   // Linux takes a thread's id for its own nice value; threads that the driver
   // starts (a software renderer's) inherit it.
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), DisplayNice);
@@ -212,49 +227,44 @@ void DisplayMain(const Display::Driver* driver, Display::Input input) {
 
 // Starts the display's thread on the driver and waits until it has opened.
 bool StartThread(const Display::Driver* driver, std::string& why) {
-  if (handOff == nullptr) handOff = new HandOff;
-  thread = new DisplayThread;
+  if (threads.Shared == nullptr) threads.Shared = new HandOff;
+  threads.Running = new DisplayThread;
   // The display's thread takes no signals: the program's thread handles them.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
   try {
-    thread->Thread = std::thread(DisplayMain, driver, display.Input);
+    threads.Running->Thread = StartThreadWithoutSignals(DisplayMain, driver, display.Input);
   } catch (const std::system_error& error) {
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     why = error.what();
-    delete thread;
-    thread = nullptr;
+    delete threads.Running;
+    threads.Running = nullptr;
     return false;
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  thread->Opened.wait(0);
-  if (thread->Opened.load() > 0) return true;
-  why = thread->Why;
-  if (thread->Finish.load() == Lost) {
+  threads.Running->Opened.wait(0);
+  if (threads.Running->Opened.load() > 0) return true;
+  why = threads.Running->Why;
+  if (threads.Running->Finish.load() == Lost) {
     LetGo();
     return false;
   }
-  thread->Thread.join();
-  delete thread;
-  thread = nullptr;
+  threads.Running->Thread.join();
+  delete threads.Running;
+  threads.Running = nullptr;
   return false;
 }
 
 void StopThread() {
-  if (thread == nullptr) return;
+  if (threads.Running == nullptr) return;
   // A library that ends the process from the display's own thread (exit()
   // there runs the shut-down) must not have it wait for itself.
-  if (std::this_thread::get_id() == thread->Thread.get_id()) return;
-  thread->Stop.store(true);
-  thread->Finish.wait(0);
-  if (thread->Finish.load() == Lost) {
+  if (std::this_thread::get_id() == threads.Running->Thread.get_id()) return;
+  threads.Running->Stop.store(true);
+  threads.Running->Finish.wait(0);
+  if (threads.Running->Finish.load() == Lost) {
     LetGo();
     return;
   }
-  thread->Thread.join();
-  delete thread;
-  thread = nullptr;
+  threads.Running->Thread.join();
+  delete threads.Running;
+  threads.Running = nullptr;
 }
 
 }  // namespace
@@ -268,12 +278,12 @@ bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
   display.Screenshot.Path = config.Screenshot;
   display.Screenshot.Use = OutputUse::Replace;
   display.Input = Display::Input{config.Key, config.Break, WindowLost};
-  if (config.Kind == DisplayKind::None) return true;
-  if (StartThread(&DisplayWindow::Driver, why)) {
-    display.Driver = &DisplayWindow::Driver;
-    return true;
+  for (const DriverEntry& entry : Drivers) {
+    if (config.Kind != DisplayKind::Auto && config.Kind != entry.Kind) continue;
+    if (!entry.Window || StartThread(entry.Driver, why)) return true;
+    if (config.Kind != DisplayKind::Auto) return false;
   }
-  return config.Kind == DisplayKind::Auto;
+  return false;
 }
 
 void DisplayShutdown() {
@@ -281,7 +291,6 @@ void DisplayShutdown() {
   display.PoweredOn = false;
   if (DisplayMode() == GraphicsMode) TakeScreenshot();
   StopThread();
-  display.Driver = &DisplayNull::Driver;
   display.Shown = false;
 }
 
@@ -289,13 +298,13 @@ void DisplayModeSet(uint16_t oldMode, uint16_t newMode) {
   if (oldMode == GraphicsMode && newMode != GraphicsMode) {
     TakeScreenshot();
     display.Shown = false;
-    if (thread != nullptr) thread->Shown.store(false);
-  } else if (newMode == GraphicsMode && oldMode != GraphicsMode && thread != nullptr) {
+    if (threads.Running != nullptr) threads.Running->Shown.store(false);
+  } else if (newMode == GraphicsMode && oldMode != GraphicsMode && threads.Running != nullptr) {
     display.Shown = true;
     display.Polls = 0;
-    const int64_t now = Now();
+    const int64_t now = CoarseMonotonicNs();
     display.NextRefresh = now + RefreshInterval;
-    thread->Shown.store(true);
+    threads.Running->Shown.store(true);
     Publish(now, true);
   }
 }
@@ -303,7 +312,7 @@ void DisplayModeSet(uint16_t oldMode, uint16_t newMode) {
 void DisplayPoll() {
   if (!display.Shown) return;
   ++display.Polls;
-  const int64_t now = Now();
+  const int64_t now = CoarseMonotonicNs();
   if (now < display.NextRefresh) return;
   display.NextRefresh = now + RefreshInterval;
   Publish(now, false);
@@ -311,6 +320,6 @@ void DisplayPoll() {
 
 bool DisplayWindowShown() { return display.Shown; }
 
-bool DisplayHasWindow() { return thread != nullptr; }
+bool DisplayHasWindow() { return threads.Running != nullptr; }
 
 }  // namespace Platform

@@ -20,24 +20,29 @@ namespace Platform::DisplayWindow {
 
 namespace {
 
-Display::Input input;
-bool videoUp = false;
-bool closeSent = false;  // Escape was handed on for the window's closing
-std::string waylandAbsent;  // why the Wayland display named is not there, when it is not
-SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
-std::vector<uint32_t> pixels(static_cast<std::size_t>(Display::Width) * Display::Height);
+// The driver's state, used on the display's thread only.
+struct WindowState {
+  Display::Input Input;
+  bool VideoUp = false;
+  bool CloseSent = false;     // Escape was handed on for the window's closing
+  std::string WaylandAbsent;  // why the Wayland display named is not there, when it is not
+  SDL_Window* Window = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+  std::vector<uint32_t> Pixels = std::vector<uint32_t>(static_cast<std::size_t>(Display::Width) * Display::Height);
+};
+
+WindowState state;
 
 void Close() {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  if (window != nullptr) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
-  window = nullptr;
-  if (videoUp) SDL_Quit();
-  videoUp = false;
+  if (state.Texture != nullptr) SDL_DestroyTexture(state.Texture);
+  if (state.Renderer != nullptr) SDL_DestroyRenderer(state.Renderer);
+  if (state.Window != nullptr) SDL_DestroyWindow(state.Window);
+  state.Texture = nullptr;
+  state.Renderer = nullptr;
+  state.Window = nullptr;
+  if (state.VideoUp) SDL_Quit();
+  state.VideoUp = false;
   // SDL keeps its error text per thread; the display's thread ends after this.
   SDL_TLSCleanup();
 }
@@ -55,7 +60,7 @@ const char* Variable(const char* name) {
 // good: the connection is dead and Xlib may hold its lock, so nothing may
 // touch it again.
 int ConnectionLost(void*) {
-  if (input.Lost != nullptr) input.Lost();
+  if (state.Input.Lost != nullptr) state.Input.Lost();
   for (;;) pause();  // the display's thread takes no signals: it sleeps for good
 }
 
@@ -80,8 +85,8 @@ bool NoDisplay(std::string& why) {
     why = "the display \"";
     why += x != nullptr ? x : wayland;
     why += x != nullptr ? "\" named by DISPLAY cannot be opened" : "\" named by WAYLAND_DISPLAY cannot be opened";
-    if (x == nullptr && !waylandAbsent.empty()) {
-      why += " (" + waylandAbsent + ")";
+    if (x == nullptr && !state.WaylandAbsent.empty()) {
+      why += " (" + state.WaylandAbsent + ")";
     } else {
       why += " (SDL: ";
       why += SDL_GetError();
@@ -120,8 +125,8 @@ bool Failed(std::string& why) {
 // The window is made at once, hidden, so that a display that cannot show one
 // is known at power-on.
 bool Open(const Display::Input& handOn, std::string& why) {
-  input = handOn;
-  closeSent = false;
+  state.Input = handOn;
+  state.CloseSent = false;
   // The break (SIGINT) and SIGTERM belong to the keyboard, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -130,47 +135,47 @@ bool Open(const Display::Input& handOn, std::string& why) {
   // display is announced (a Wayland probe without one writes to stderr); SDL
   // would otherwise fall back to its offscreen driver. SDL_VIDEODRIVER still
   // chooses any.
-  waylandAbsent.clear();
+  state.WaylandAbsent.clear();
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     std::string drivers;
     if (std::getenv("DISPLAY") != nullptr) drivers += "x11,";
     if (const char* wayland = Variable("WAYLAND_DISPLAY"); wayland != nullptr) {
-      waylandAbsent = WaylandAbsent(wayland);
-      if (waylandAbsent.empty()) drivers += "wayland,";
+      state.WaylandAbsent = WaylandAbsent(wayland);
+      if (state.WaylandAbsent.empty()) drivers += "wayland,";
     }
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   if (std::getenv("DISPLAY") != nullptr) CatchLostConnection();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(why);
-  videoUp = true;
-  window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,
-                            Display::Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (window == nullptr) return NoDisplay(why);
-  renderer = SDL_CreateRenderer(window, -1, 0);  // no SDL_RENDERER_PRESENTVSYNC: never wait for the beam
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) return Failed(why);
+  state.VideoUp = true;
+  state.Window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,
+                                  Display::Height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (state.Window == nullptr) return NoDisplay(why);
+  state.Renderer = SDL_CreateRenderer(state.Window, -1, 0);  // no SDL_RENDERER_PRESENTVSYNC: never wait for the beam
+  if (state.Renderer == nullptr) state.Renderer = SDL_CreateRenderer(state.Window, -1, SDL_RENDERER_SOFTWARE);
+  if (state.Renderer == nullptr) return Failed(why);
   // The logical size scales the picture to fit and keeps its aspect.
-  if (SDL_RenderSetLogicalSize(renderer, Display::Width, Display::Height) != 0) return Failed(why);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Display::Width,
-                              Display::Height);
-  if (texture == nullptr) return Failed(why);
+  if (SDL_RenderSetLogicalSize(state.Renderer, Display::Width, Display::Height) != 0) return Failed(why);
+  state.Texture = SDL_CreateTexture(state.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    Display::Width, Display::Height);
+  if (state.Texture == nullptr) return Failed(why);
   return true;
 }
 
 void Show(const Display::Picture& picture) {
-  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) SDL_ShowWindow(window);
+  if ((SDL_GetWindowFlags(state.Window) & SDL_WINDOW_SHOWN) == 0) SDL_ShowWindow(state.Window);
   std::array<uint32_t, 256> argb{};
   for (std::size_t i = 0; i < argb.size(); ++i) {
     const Display::Rgb& c = picture.Palette[i];
     argb[i] = 0xFF000000u | (static_cast<uint32_t>(c.R) << 16) | (static_cast<uint32_t>(c.G) << 8) | c.B;
   }
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = argb[picture.Pixels[i]];
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), Display::Width * 4);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+  for (std::size_t i = 0; i < state.Pixels.size(); ++i) state.Pixels[i] = argb[picture.Pixels[i]];
+  SDL_UpdateTexture(state.Texture, nullptr, state.Pixels.data(), Display::Width * 4);
+  SDL_SetRenderDrawColor(state.Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(state.Renderer);
+  SDL_RenderCopy(state.Renderer, state.Texture, nullptr, nullptr);
+  SDL_RenderPresent(state.Renderer);
 }
 
 // The PC scan code of a key that has no character code, or 0.
@@ -192,14 +197,14 @@ uint8_t ExtendedScanCode(SDL_Keycode key) {
 }
 
 void PushKey(uint8_t code) {
-  if (input.Key != nullptr) input.Key(code);
+  if (state.Input.Key != nullptr) state.Input.Key(code);
 }
 
 // The window closed, or its display went away (SDL's Wayland driver tells a
 // lost connection as a quit): Escape, once.
 void WindowClosed() {
-  if (closeSent) return;
-  closeSent = true;
+  if (state.CloseSent) return;
+  state.CloseSent = true;
   PushKey(27);
 }
 
@@ -209,7 +214,7 @@ void KeyDown(const SDL_KeyboardEvent& event) {
   const SDL_Keycode key = event.keysym.sym;
   const bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0;
   if (key == SDLK_PAUSE && ctrl) {
-    if (input.Break != nullptr) input.Break();
+    if (state.Input.Break != nullptr) state.Input.Break();
   } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
     PushKey(13);
   } else if (key == SDLK_ESCAPE) {
@@ -242,10 +247,10 @@ void Poll() {
   }
 }
 
-void Title(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
+void Title(const std::string& title) { SDL_SetWindowTitle(state.Window, title.c_str()); }
 
 void Hide() {
-  SDL_HideWindow(window);
+  SDL_HideWindow(state.Window);
   SDL_PumpEvents();
 }
 

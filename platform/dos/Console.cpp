@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
+
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -24,55 +25,42 @@ constexpr std::size_t BufferSize = 4096;
 // Filled is how far the buffer holds text, Sent how far of it has gone out.
 // Both are atomics of the program's thread, so that a handler interrupting it
 // sees text that is whole up to Filled.
+// Failure is the errno of the first write that failed, 0 while none has.
 struct ConsoleState {
   bool Capture = false;
   bool LineByLine = false;
   ConsoleWriteHook BeforeWrite = nullptr;
   std::string Captured;
+  char Buffer[BufferSize];
+  std::atomic<std::size_t> Filled{0};
+  std::atomic<std::size_t> Sent{0};
+  std::atomic<int> Failure{0};
 };
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 ConsoleState console;
-char buffer[BufferSize];
-std::atomic<std::size_t> filled{0};
-std::atomic<std::size_t> sent{0};
-static_assert(std::atomic<std::size_t>::is_always_lock_free);
-std::atomic<int> failure{0};
-static_assert(std::atomic<int>::is_always_lock_free);
 
 void Failed(int error) {
   int none = 0;
-  failure.compare_exchange_strong(none, error);
+  console.Failure.compare_exchange_strong(none, error);
 }
 
 // Async-signal-safe.
 void Send(const char* text, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(Output, text, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Failed(n < 0 ? errno : EIO);
-      return;
-    }
-    text += n;
-    length -= static_cast<std::size_t>(n);
-  }
+  if (const int error = WriteAll(Output, text, length); error != 0) Failed(error);
 }
 
+// The buffer's text; Sent follows each write, so that a signal handler
+// sends only the rest.
 void SendBuffered() {
-  const std::size_t end = filled.load();
-  std::size_t from = sent.load();
-  while (from < end) {
-    const ssize_t n = ::write(Output, buffer + from, end - from);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Failed(n < 0 ? errno : EIO);
-      break;
-    }
-    from += static_cast<std::size_t>(n);
-    sent.store(from);
+  const std::size_t end = console.Filled.load();
+  const std::size_t from = console.Sent.load();
+  if (from < end) {
+    if (const int error = WriteAll(Output, console.Buffer + from, end - from, &console.Sent); error != 0) Failed(error);
   }
-  sent.store(0);
-  filled.store(0);
+  console.Sent.store(0);
+  console.Filled.store(0);
 }
 
 void Hook() {
@@ -81,11 +69,14 @@ void Hook() {
 
 }  // namespace
 
-void ConsolePowerOn(bool capture, ConsoleWriteHook beforeWrite) {
-  console = ConsoleState{capture, !capture && isatty(Output) != 0, beforeWrite, {}};
-  filled.store(0);
-  sent.store(0);
-  failure.store(0);
+void ConsolePowerOn(const ConsoleConfig& config) {
+  console.Capture = config.Capture;
+  console.LineByLine = !config.Capture && isatty(Output) != 0;
+  console.BeforeWrite = config.BeforeWrite;
+  console.Captured.clear();
+  console.Filled.store(0);
+  console.Sent.store(0);
+  console.Failure.store(0);
 }
 
 void ConsoleOut(std::string_view text) {
@@ -94,14 +85,14 @@ void ConsoleOut(std::string_view text) {
     console.Captured.append(text);
     return;
   }
-  if (text.size() > BufferSize - filled.load()) SendBuffered();
+  if (text.size() > BufferSize - console.Filled.load()) SendBuffered();
   if (text.size() > BufferSize) {
     Send(text.data(), text.size());
     return;
   }
-  const std::size_t at = filled.load();
-  std::memcpy(buffer + at, text.data(), text.size());
-  filled.store(at + text.size());
+  const std::size_t at = console.Filled.load();
+  std::memcpy(console.Buffer + at, text.data(), text.size());
+  console.Filled.store(at + text.size());
   if (console.LineByLine && text.find('\n') != std::string_view::npos) SendBuffered();
 }
 
@@ -110,10 +101,10 @@ void ConsoleFlush() {
 }
 
 void ConsoleFlushFromSignal() {
-  const std::size_t end = filled.load();
-  const std::size_t from = sent.load();
-  if (from < end) Send(buffer + from, end - from);
-  sent.store(end);
+  const std::size_t end = console.Filled.load();
+  const std::size_t from = console.Sent.load();
+  if (from < end) Send(console.Buffer + from, end - from);
+  console.Sent.store(end);
 }
 
 void ConsoleWrite(std::string_view text) {
@@ -129,7 +120,7 @@ void ConsoleWriteLine(std::string_view text) {
 
 void ConsoleWriteNumber(int64_t value) { ConsoleWrite(std::to_string(value)); }
 
-int ConsoleFailure() { return failure.load(); }
+int ConsoleFailure() { return console.Failure.load(); }
 
 std::string ConsoleTakeCaptured() {
   std::string text;

@@ -13,9 +13,13 @@ namespace Platform {
 // effect (and anything else that must happen before text appears).
 using ConsoleWriteHook = void (*)();
 
-// Power-on. With capture, text is kept in memory (ConsoleTakeCaptured) and
-// nothing goes to standard output.
-void ConsolePowerOn(bool capture, ConsoleWriteHook beforeWrite);
+struct ConsoleConfig {
+  // Text kept in memory (ConsoleTakeCaptured), nothing to standard output.
+  bool Capture = false;
+  ConsoleWriteHook BeforeWrite = nullptr;
+};
+
+void ConsolePowerOn(const ConsoleConfig& config);
 
 // Text without the hook (the "^C" of a break goes this way).
 void ConsoleOut(std::string_view text);

@@ -28,16 +28,20 @@ constexpr uint16_t AccessDenied = 5;
 constexpr uint16_t DiskReadError = 100;
 constexpr uint16_t FileNotOpen = 103;
 
-// The pending error of the tested operations: the first failure is kept until
-// IoResult takes it.
-uint16_t pending = 0;
+// The device's state.
+struct DosFilesState {
+  // The pending error of the tested operations: the first failure is kept
+  // until IoResult takes it.
+  uint16_t Pending = 0;
+  // Host handles of the files that are open, closed at the next power-on.
+  std::set<int> OpenHandles;
+};
 
-// Host handles of the files that are open, closed at the next power-on.
-std::set<int> openHandles;
+DosFilesState files;
 
 void Fail(uint16_t code, IoCheck check) {
   if (check == IoCheck::Fatal) RunError(code);
-  if (pending == 0) pending = code;
+  if (files.Pending == 0) files.Pending = code;
 }
 
 // A descriptor that closes itself.
@@ -175,10 +179,9 @@ bool IsOpen(const DosFile& file) { return file.Handle >= 0; }
 
 }  // namespace
 
-void FilesPowerOn() {
-  pending = 0;
-  for (const int fd : openHandles) ::close(fd);
-  openHandles.clear();
+void DosFilesPowerOn() {
+  for (const int fd : files.OpenHandles) ::close(fd);
+  files = DosFilesState{};
 }
 
 void FileOpen(DosFile& file, std::string_view dosName, IoCheck check) {
@@ -189,7 +192,7 @@ void FileOpen(DosFile& file, std::string_view dosName, IoCheck check) {
     Fail(opened.Error, check);
     return;
   }
-  openHandles.insert(opened.Fd);
+  files.OpenHandles.insert(opened.Fd);
   file = DosFile{opened.Fd, opened.Size, 0};
 }
 
@@ -242,14 +245,14 @@ void FileClose(DosFile& file, IoCheck check) {
     Fail(FileNotOpen, check);
     return;
   }
-  openHandles.erase(file.Handle);
+  files.OpenHandles.erase(file.Handle);
   ::close(file.Handle);
   file = DosFile{};
 }
 
 uint16_t IoResult() {
-  const uint16_t code = pending;
-  pending = 0;
+  const uint16_t code = files.Pending;
+  files.Pending = 0;
   return code;
 }
 

@@ -8,6 +8,6 @@
 namespace Platform {
 
 // Power-on: no file open, no error pending.
-void FilesPowerOn();
+void DosFilesPowerOn();
 
 }  // namespace Platform

@@ -35,10 +35,10 @@ namespace {
 struct ResultState {
   bool Window = false;
   uint16_t GranularityKb = 0;
+  OutputFile File;  // no path: no result file
 };
 
 ResultState result;
-OutputFile file;
 
 using Json = nlohmann::ordered_json;
 
@@ -186,21 +186,20 @@ void TakeFrameTimes(MachineFacts& facts, const FrameHistogram& times) {
 
 bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why) {
   ResultShutdown();
-  result = ResultState{window, granularityKb};
-  file = OutputFile{};
+  result = ResultState{window, granularityKb, {}};
   if (path.empty()) return true;
-  why = OutputOpen(file, "VBEBENCH_RESULT", path, OutputUse::Append);
+  why = OutputOpen(result.File, "VBEBENCH_RESULT", path, OutputUse::Append);
   return why.empty();
 }
 
-void ResultShutdown() { OutputClose(file); }
+void ResultShutdown() { OutputClose(result.File); }
 
 void ResultAppend(const RunFigures& figures) {
-  if (file.Path.empty()) return;
-  const int error = OutputRecord(file, ResultLine(figures, Facts()) + "\n");
-  const std::string failure = error != 0 ? OutputFailureLine(file, std::strerror(error)) : "";
-  OutputClose(file);
-  file = OutputFile{};
+  if (result.File.Path.empty()) return;
+  const int error = OutputRecord(result.File, ResultLine(figures, Facts()) + "\n");
+  const std::string failure = error != 0 ? OutputFailureLine(result.File, std::strerror(error)) : "";
+  OutputClose(result.File);
+  result.File = OutputFile{};
   if (error != 0) {
     ConsoleFlush();
     std::fprintf(stderr, "%s\n", failure.c_str());

@@ -16,20 +16,20 @@ struct SamplesState {
   bool On = false;
   bool Pending = false;  // the buffer holds a line not written yet
   std::string Buffer;
+  OutputFile File;
 };
 
 SamplesState samples;
-OutputFile file;
 
 // Writes the buffer as one record; a failure ends the log.
 void WriteBuffer() {
   if (!samples.On || !samples.Pending) return;
-  const int error = OutputRecord(file, samples.Buffer);
+  const int error = OutputRecord(samples.File, samples.Buffer);
   samples.Buffer.clear();
   samples.Pending = false;
   if (error != 0) {
     samples.On = false;
-    OutputReportFailure(file, std::strerror(error));
+    OutputReportFailure(samples.File, std::strerror(error));
   }
 }
 
@@ -59,7 +59,7 @@ std::string SamplesPowerOn(const std::string& path) {
   SamplesShutdown();
   samples = SamplesState{};
   if (path.empty()) return {};
-  std::string refusal = OutputOpen(file, "VBEBENCH_SAMPLES", path, OutputUse::StartEmpty);
+  std::string refusal = OutputOpen(samples.File, "VBEBENCH_SAMPLES", path, OutputUse::StartEmpty);
   if (!refusal.empty()) return refusal;
   samples.On = true;
   samples.Buffer = std::string(SamplesHeader) + "\n";
@@ -80,7 +80,7 @@ void SamplesInterval(const FrameInterval& interval) {
 void SamplesShutdown() {
   WriteBuffer();
   samples.On = false;
-  OutputClose(file);
+  OutputClose(samples.File);
 }
 
 }  // namespace Platform

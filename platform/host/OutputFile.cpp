@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/base/Printable.h"
+#include "platform/host/Posix.h"
 #include "platform/host/StatusLine.h"
 
 namespace Platform {
@@ -51,19 +52,6 @@ void Blocking(int fd) {
 bool IsRegular(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Every byte of text to fd; 0, or the errno (EIO for a write that takes
-// nothing).
-int WriteAll(int fd, const char* text, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, text, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    text += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 // A regular file is opened for reading too, so that its last byte can be

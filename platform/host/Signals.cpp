@@ -10,7 +10,14 @@ namespace Platform {
 
 namespace {
 
-SignalHooks hooks;
+// The device's state: the hooks, and what each crash signal did before (a
+// sanitizer's report, or the default).
+struct SignalsState {
+  SignalHooks Hooks;
+  struct sigaction BeforeCrash[NSIG]{};
+};
+
+SignalsState signals;
 
 // The signals that the handlers take, each blocked while any of them runs, so
 // that one handler never interrupts another.
@@ -27,7 +34,7 @@ void Run(void (*hook)()) {
 
 void BreakBySignal(int) {
   const int savedErrno = errno;
-  Run(hooks.Break);
+  Run(signals.Hooks.Break);
   errno = savedErrno;
 }
 
@@ -47,7 +54,7 @@ void Default(int signal) {
 
 void EndBySignal(int signal) {
   const int savedErrno = errno;
-  Run(hooks.BeforeEnd);
+  Run(signals.Hooks.BeforeEnd);
   Default(signal);
   errno = savedErrno;
 }
@@ -58,7 +65,7 @@ void Install(int signal, void (*handler)(int), bool keepIgnored);
 // same way. SIGCONT (blocked until this handler returns) then runs its hook.
 void StopBySignal(int signal) {
   const int savedErrno = errno;
-  Run(hooks.BeforeStop);
+  Run(signals.Hooks.BeforeStop);
   Default(signal);
   Install(signal, StopBySignal, false);
   errno = savedErrno;
@@ -66,14 +73,11 @@ void StopBySignal(int signal) {
 
 void ContinueBySignal(int) {
   const int savedErrno = errno;
-  Run(hooks.AfterContinue);
+  Run(signals.Hooks.AfterContinue);
   errno = savedErrno;
 }
 
-void ResizedBySignal(int) { Run(hooks.Resized); }
-
-// What each crash signal did before: a sanitizer's report, or the default.
-struct sigaction beforeCrash[NSIG]{};
+void ResizedBySignal(int) { Run(signals.Hooks.Resized); }
 
 // A fault (or a crash signal sent from outside): BeforeEnd runs first, then
 // the signal goes on to what handled it before, so a sanitizer still reports
@@ -82,14 +86,14 @@ struct sigaction beforeCrash[NSIG]{};
 // again.
 void EndByFault(int signal, siginfo_t* info, void*) {
   const int savedErrno = errno;
-  Run(hooks.BeforeEnd);
-  sigaction(signal, &beforeCrash[signal], nullptr);
+  Run(signals.Hooks.BeforeEnd);
+  sigaction(signal, &signals.BeforeCrash[signal], nullptr);
   if (info == nullptr || info->si_code <= 0) raise(signal);
   errno = savedErrno;
 }
 
 void InstallCrash(int signal) {
-  if (signal <= 0 || signal >= NSIG || sigaction(signal, nullptr, &beforeCrash[signal]) != 0) return;
+  if (signal <= 0 || signal >= NSIG || sigaction(signal, nullptr, &signals.BeforeCrash[signal]) != 0) return;
   struct sigaction action {};
   action.sa_sigaction = EndByFault;
   action.sa_mask = Handled();
@@ -114,7 +118,7 @@ void Install(int signal, void (*handler)(int), bool keepIgnored) {
 }  // namespace
 
 void SignalsInstall(const SignalHooks& installed) {
-  hooks = installed;
+  signals.Hooks = installed;
   Install(SIGINT, BreakBySignal, false);
   Install(SIGQUIT, BreakBySignal, true);
   Install(SIGTERM, EndBySignal, true);

@@ -2,7 +2,6 @@
 #include "platform/host/StatusLine.h"
 
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -23,26 +24,20 @@ constexpr char Erase[] = "\r\033[K";
 
 constexpr int AssumedColumns = 80;  // a terminal that does not tell its width
 
-bool enabled = false;
-std::atomic<bool> shown{false};
-std::atomic<bool> resized{false};
+// The device's state. Config.Keep goes false for good when standard error
+// stops taking text; Shown and Resized are used by signal handlers.
+struct StatusLineState {
+  StatusLineConfig Config;
+  std::atomic<bool> Shown{false};
+  std::atomic<bool> Resized{false};
+  int Columns = AssumedColumns;
+  uint32_t Frames = 0;
+  int64_t FirstPoll = -1;
+  int64_t NextRewrite = 0;
+};
 static_assert(std::atomic<bool>::is_always_lock_free);
-int columns = AssumedColumns;
 
-StatusEnd::Kind how = StatusEnd::AnyKey;
-double secondsWanted = 0;
-uint32_t framesWanted = 0;
-uint32_t frames = 0;
-int64_t firstPoll = -1;
-int64_t nextRewrite = 0;
-uint64_t (*frameP99Ns)() = nullptr;
-
-// The coarse monotonic clock: read from the vDSO, no system call.
-int64_t Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<int64_t>(t.tv_sec) * Second + t.tv_nsec;
-}
+StatusLineState status;
 
 // The terminal's width on standard error.
 int Columns() {
@@ -51,39 +46,28 @@ int Columns() {
   return AssumedColumns;
 }
 
-bool WriteAll(const char* text, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(2, text, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 void Show(int64_t now) {
   StatusEnd end;
-  end.How = how;
-  const double elapsed = static_cast<double>(now - firstPoll) / Second;
-  end.SecondsLeft = secondsWanted - elapsed;
-  end.FramesLeft = framesWanted > frames ? framesWanted - frames : 0;
+  end.How = status.Config.Ends;
+  const double elapsed = static_cast<double>(now - status.FirstPoll) / Second;
+  end.SecondsLeft = status.Config.Seconds - elapsed;
+  end.FramesLeft = status.Config.Frames > status.Frames ? status.Config.Frames - status.Frames : 0;
   // The frames finished since the first poll, over the time since then.
-  const double perSecond = static_cast<double>(frames - 1) / elapsed;
-  if (resized.exchange(false)) columns = Columns();
+  const double perSecond = static_cast<double>(status.Frames - 1) / elapsed;
+  if (status.Resized.exchange(false)) status.Columns = Columns();
   // Short of the last column, so that the line never wraps: a wrapped line
   // could not be erased.
-  const double p99Us = frameP99Ns != nullptr ? static_cast<double>(frameP99Ns()) / 1000 : 0;
+  const double p99Us = status.Config.FrameP99Ns != nullptr ? static_cast<double>(status.Config.FrameP99Ns()) / 1000 : 0;
   std::string text = StatusText(perSecond, end, p99Us);
-  const std::size_t room = static_cast<std::size_t>(columns - 1);
+  const std::size_t room = static_cast<std::size_t>(status.Columns - 1);
   if (text.size() > room) text.resize(room);
   const std::string line = "\r" + text + "\033[K";
   const int savedErrno = errno;
-  shown.store(true);
+  status.Shown.store(true);
   // A standard error that stops taking text keeps no status line.
-  if (!WriteAll(line.data(), line.size())) {
-    enabled = false;
-    shown.store(false);
+  if (WriteAll(2, line.data(), line.size()) != 0) {
+    status.Config.Keep = false;
+    status.Shown.store(false);
   }
   errno = savedErrno;
 }
@@ -118,40 +102,36 @@ std::string StatusText(double framesPerSecond, const StatusEnd& end, double fram
 
 bool StatusLineCanErase(const char* term) { return term != nullptr && *term != 0 && std::strcmp(term, "dumb") != 0; }
 
-void StatusLinePowerOn(bool keep, StatusEnd::Kind ends, uint32_t frameScript, double secondScript) {
+void StatusLinePowerOn(const StatusLineConfig& config) {
   StatusLineErase();
-  enabled = keep && StatusLineCanErase(std::getenv("TERM"));
-  resized.store(false);
-  columns = enabled ? Columns() : AssumedColumns;
-  framesWanted = frameScript;
-  secondsWanted = secondScript;
-  how = ends;
-  frames = 0;
-  firstPoll = -1;
+  status.Config = config;
+  status.Config.Keep = config.Keep && StatusLineCanErase(std::getenv("TERM"));
+  status.Resized.store(false);
+  status.Columns = status.Config.Keep ? Columns() : AssumedColumns;
+  status.Frames = 0;
+  status.FirstPoll = -1;
 }
 
-void StatusLineFrameP99(uint64_t (*p99Ns)()) { frameP99Ns = p99Ns; }
-
 void StatusLinePoll() {
-  if (!enabled) return;
-  ++frames;
-  const int64_t now = Now();
-  if (firstPoll < 0) {
-    firstPoll = now;
-    nextRewrite = now + FirstShown;
+  if (!status.Config.Keep) return;
+  ++status.Frames;
+  const int64_t now = CoarseMonotonicNs();
+  if (status.FirstPoll < 0) {
+    status.FirstPoll = now;
+    status.NextRewrite = now + FirstShown;
     return;
   }
-  if (now < nextRewrite) return;
-  nextRewrite = now + Rewrite;
+  if (now < status.NextRewrite) return;
+  status.NextRewrite = now + Rewrite;
   Show(now);
 }
 
-void StatusLineResized() { resized.store(true); }
+void StatusLineResized() { status.Resized.store(true); }
 
 void StatusLineErase() {
-  if (!shown.exchange(false)) return;
+  if (!status.Shown.exchange(false)) return;
   const int savedErrno = errno;
-  WriteAll(Erase, sizeof Erase - 1);
+  WriteAll(2, Erase, sizeof Erase - 1);
   errno = savedErrno;
 }
 

@@ -19,10 +19,20 @@ struct StatusEnd {
   uint32_t FramesLeft = 0;
 };
 
-// Power-on: with keep, the line is kept on standard error (the machine keeps
-// it when standard error is a terminal, no window is shown and no test
-// runs); how says how the run ends, with the frames or seconds of a script.
-void StatusLinePowerOn(bool keep, StatusEnd::Kind how, uint32_t frames, double seconds);
+struct StatusLineConfig {
+  // The line is kept on standard error (the machine keeps it when standard
+  // error is a terminal, no window is shown and no test runs).
+  bool Keep = false;
+  // How the run ends, with the frames or seconds of a script.
+  StatusEnd::Kind Ends = StatusEnd::AnyKey;
+  uint32_t Frames = 0;
+  double Seconds = 0;
+  // Where the line reads the p99 frame time so far, in nanoseconds (none:
+  // the line shows the rate alone).
+  uint64_t (*FrameP99Ns)() = nullptr;
+};
+
+void StatusLinePowerOn(const StatusLineConfig& config);
 
 // Counts a frame; called by every keyboard poll. Between rewrites it costs a
 // counter and a read of the coarse clock (no system call).
@@ -39,9 +49,6 @@ void StatusLineResized();
 // (nullptr), empty or "dumb".
 bool StatusLineCanErase(const char* term);
 
-// Where the line reads the p99 frame time so far, in nanoseconds (none: the
-// line shows the rate alone).
-void StatusLineFrameP99(uint64_t (*p99Ns)());
 
 // The line's text, without the carriage return and erasure around it; a
 // frameUsP99 above 0 is shown beside the rate.

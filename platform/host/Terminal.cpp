@@ -11,15 +11,20 @@ namespace Platform {
 
 namespace {
 
-// The terminal as it was before the switch, and as the switch makes it. Both
-// written once before wantedFd is set; read in signal handlers.
-termios savedMode{};
-termios rawMode{};
-// The terminal that the program has switched (until TerminalRestore), and the
-// one that is switched now (not while a stop has put it back).
-std::atomic<int> wantedFd{-1};
-std::atomic<int> rawFd{-1};
+// The device's state; read in signal handlers.
+struct TerminalState {
+  // The terminal as it was before the switch, and as the switch makes it.
+  // Both written once before WantedFd is set.
+  termios SavedMode{};
+  termios RawMode{};
+  // The terminal that the program has switched (until TerminalRestore), and
+  // the one that is switched now (not while a stop has put it back).
+  std::atomic<int> WantedFd{-1};
+  std::atomic<int> RawFd{-1};
+};
 static_assert(std::atomic<int>::is_always_lock_free);
+
+TerminalState terminal;
 
 void SetMode(int fd, const termios& mode) {
   const int savedErrno = errno;
@@ -32,41 +37,41 @@ void SetMode(int fd, const termios& mode) {
 
 bool TerminalMakeRaw(int fd) {
   if (isatty(fd) == 0) return false;
-  if (wantedFd.load() >= 0) return true;
+  if (terminal.WantedFd.load() >= 0) return true;
   termios mode{};
   if (tcgetattr(fd, &mode) != 0) return false;
-  savedMode = mode;
+  terminal.SavedMode = mode;
   mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
   mode.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON));
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
-  rawMode = mode;
+  terminal.RawMode = mode;
   // Marked before the switch, so that a signal arriving in between restores.
-  wantedFd.store(fd);
-  rawFd.store(fd);
+  terminal.WantedFd.store(fd);
+  terminal.RawFd.store(fd);
   if (tcsetattr(fd, TCSANOW, &mode) != 0) {
-    rawFd.store(-1);
-    wantedFd.store(-1);
+    terminal.RawFd.store(-1);
+    terminal.WantedFd.store(-1);
     return false;
   }
   return true;
 }
 
 void TerminalRestore() {
-  wantedFd.store(-1);
+  terminal.WantedFd.store(-1);
   TerminalSuspend();
 }
 
 void TerminalSuspend() {
-  const int fd = rawFd.exchange(-1);
-  if (fd >= 0) SetMode(fd, savedMode);
+  const int fd = terminal.RawFd.exchange(-1);
+  if (fd >= 0) SetMode(fd, terminal.SavedMode);
 }
 
 void TerminalResume() {
-  const int fd = wantedFd.load();
+  const int fd = terminal.WantedFd.load();
   if (fd < 0 || tcgetpgrp(fd) != getpgrp()) return;
-  rawFd.store(fd);
-  SetMode(fd, rawMode);
+  terminal.RawFd.store(fd);
+  SetMode(fd, terminal.RawMode);
 }
 
 }  // namespace Platform

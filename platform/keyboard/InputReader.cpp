@@ -2,7 +2,6 @@
 #include "platform/keyboard/InputReader.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyEscapes.h"
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -143,13 +143,13 @@ void Detach() {
 
 }  // namespace
 
-void InputReaderPowerOn(int fd, bool terminal) {
+void InputReaderPowerOn(const InputReaderConfig& config) {
   Detach();
   reader = InputReaderState{};
-  if (fd < 0) return;
+  if (config.Fd < 0) return;
   reader.In = std::make_shared<Input>();
-  reader.In->Fd = fd;
-  reader.In->Terminal = terminal;
+  reader.In->Fd = config.Fd;
+  reader.In->Terminal = config.Terminal;
 }
 
 bool InputReaderAttached() { return reader.In != nullptr; }
@@ -161,15 +161,11 @@ void InputReaderStart() {
   ReadWhatIsThere(in);
   if (in.Ended.load()) return;
   // The reader takes no signals: the program's thread handles them.
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
   try {
-    std::thread(ReaderMain, reader.In).detach();
+    StartThreadWithoutSignals(ReaderMain, reader.In).detach();
   } catch (const std::system_error&) {
     in.Ended.store(true);  // no reader: the input counts as ended
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void InputReaderTake() {

@@ -7,10 +7,15 @@
 
 namespace Platform {
 
-// Power-on: reads fd from the first poll on (fd < 0: nothing is read). On a
-// terminal, escape sequences become extended keys and byte 1Ch (Ctrl-\) is the
-// break request. A reader that is running is detached.
-void InputReaderPowerOn(int fd, bool terminal);
+struct InputReaderConfig {
+  int Fd = -1;  // read from the first poll on; < 0: nothing is read
+  // On a terminal, escape sequences become extended keys and byte 1Ch
+  // (Ctrl-\) is the break request.
+  bool Terminal = false;
+};
+
+// Power-on. A reader that is running is detached.
+void InputReaderPowerOn(const InputReaderConfig& config);
 
 // True when an input is attached.
 bool InputReaderAttached();

@@ -13,28 +13,30 @@ namespace {
 
 constexpr int NoLineSleepMs = 10;  // how long a sleep lasts without a wake-up line
 
+// The device's state. Power-on empties the buffer and the window's line and
+// forgets a break; the wake-up line is the process's, made at the first
+// power-on and kept. The break request and the wake-up line's writing end
+// are read from signal handlers and other threads: lock-free atomics.
 struct KeyBufferState {
   std::deque<uint8_t> Codes;
+  KeyLine WindowLine;
+  std::atomic<bool> BreakRequested{false};
+  // The wake-up line: a producer and the break request write a byte into it;
+  // a sleep waits on it.
+  int WakeRead = -1;
+  std::atomic<int> WakeWrite{-1};
 };
-
-KeyBufferState keys;
-KeyLine windowLine;
-
-std::atomic<bool> breakRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-
-// The wake-up line: a producer and the break request write a byte into it; a
-// sleep waits on it.
-int wakeRead = -1;
-std::atomic<int> wakeWrite{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+KeyBufferState keys;
+
 void MakeWakeLine() {
-  if (wakeRead >= 0) return;
+  if (keys.WakeRead >= 0) return;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  wakeRead = ends[0];
-  wakeWrite.store(ends[1]);
+  keys.WakeRead = ends[0];
+  keys.WakeWrite.store(ends[1]);
 }
 
 }  // namespace
@@ -53,25 +55,25 @@ bool KeyLineWaiting(const KeyLine& line) {
 
 void KeyBufferPowerOn() {
   MakeWakeLine();
-  keys = KeyBufferState{};
-  windowLine.Consumed.store(windowLine.Produced.load());
-  breakRequested.store(false);
+  keys.Codes.clear();
+  keys.WindowLine.Consumed.store(keys.WindowLine.Produced.load());
+  keys.BreakRequested.store(false);
 }
 
 void KeyBufferPush(uint8_t code) { keys.Codes.push_back(code); }
 
 bool KeyBufferPop(uint8_t& code) {
-  KeyBufferTakeLine(windowLine);
+  KeyBufferTakeLine(keys.WindowLine);
   if (keys.Codes.empty()) return false;
   code = keys.Codes.front();
   keys.Codes.pop_front();
   return true;
 }
 
-bool KeyBufferWaiting() { return !keys.Codes.empty() || KeyLineWaiting(windowLine); }
+bool KeyBufferWaiting() { return !keys.Codes.empty() || KeyLineWaiting(keys.WindowLine); }
 
 void KeyBufferClear() {
-  KeyBufferTakeLine(windowLine);
+  KeyBufferTakeLine(keys.WindowLine);
   keys.Codes.clear();
 }
 
@@ -85,35 +87,35 @@ void KeyBufferTakeLine(KeyLine& line) {
 }
 
 void KeyBufferWindowKey(uint8_t code) {
-  if (KeyLinePut(windowLine, code)) KeyBufferWake();
+  if (KeyLinePut(keys.WindowLine, code)) KeyBufferWake();
 }
 
 void KeyBufferRequestBreak() {
-  breakRequested.store(true);
+  keys.BreakRequested.store(true);
   KeyBufferWake();
 }
 
-bool KeyBufferBreakRequested() { return breakRequested.load(std::memory_order_relaxed); }
+bool KeyBufferBreakRequested() { return keys.BreakRequested.load(std::memory_order_relaxed); }
 
-void KeyBufferForgetBreak() { breakRequested.store(false); }
+void KeyBufferForgetBreak() { keys.BreakRequested.store(false); }
 
 // A full pipe already wakes the sleeper, so a failed write loses nothing.
 void KeyBufferWake() {
-  const int fd = wakeWrite.load();
+  const int fd = keys.WakeWrite.load();
   const char byte = 1;
   if (fd >= 0 && write(fd, &byte, 1) < 0) {
   }
 }
 
 void KeyBufferSleep(int timeoutMs) {
-  if (wakeRead < 0) {
+  if (keys.WakeRead < 0) {
     poll(nullptr, 0, timeoutMs < 0 || timeoutMs > NoLineSleepMs ? NoLineSleepMs : timeoutMs);
     return;
   }
-  pollfd wake{wakeRead, POLLIN, 0};
+  pollfd wake{keys.WakeRead, POLLIN, 0};
   poll(&wake, 1, timeoutMs);
   char bytes[64];
-  while (read(wakeRead, bytes, sizeof bytes) > 0) {
+  while (read(keys.WakeRead, bytes, sizeof bytes) > 0) {
   }
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/keyboard/KeyScript.h"
 
-#include <time.h>
-
 #include <climits>
 #include <cmath>
+
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -23,15 +23,9 @@ struct KeyScriptState {
 
 KeyScriptState script;
 
-int64_t MonotonicNow() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 bool TimeUp() {
   if (script.TimeUp) return true;
-  const int64_t now = MonotonicNow();
+  const int64_t now = MonotonicNs();
   if (script.FirstPoll < 0) script.FirstPoll = now;
   script.TimeUp = now - script.FirstPoll >= script.SecondsWanted;
   return script.TimeUp;
@@ -64,7 +58,7 @@ bool KeyScriptPoll() {
 
 bool KeyScriptReadDue(int& waitMs) {
   if (script.Kind != Script::Seconds || TimeUp()) return true;
-  const int64_t left = script.SecondsWanted - (MonotonicNow() - script.FirstPoll);
+  const int64_t left = script.SecondsWanted - (MonotonicNs() - script.FirstPoll);
   const int64_t ms = left <= 0 ? 1 : (left + 999999) / 1000000;
   waitMs = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
   return false;

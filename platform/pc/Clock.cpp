@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/host/Posix.h"
+
 namespace Platform {
 
 namespace {
@@ -22,20 +24,15 @@ struct ClockState {
 
 ClockState clock;
 
-int64_t Nanoseconds(clockid_t id, int64_t* seconds = nullptr) {
-  timespec t{};
-  clock_gettime(id, &t);
-  if (seconds != nullptr) *seconds = t.tv_sec;
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // Notes when the program reads the clock, for the result file.
 void Mark() {
-  clock.Marks.LastMonotonicNs = Nanoseconds(CLOCK_MONOTONIC);
+  clock.Marks.LastMonotonicNs = MonotonicNs();
   if (clock.Marked) return;
   clock.Marked = true;
   clock.Marks.FirstMonotonicNs = clock.Marks.LastMonotonicNs;
-  Nanoseconds(CLOCK_REALTIME, &clock.Marks.FirstRealtimeSeconds);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  clock.Marks.FirstRealtimeSeconds = now.tv_sec;
 }
 
 ClockReading HostTime() {

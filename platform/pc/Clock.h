@@ -11,6 +11,7 @@ struct ClockReading {
   uint8_t Minute = 0;
   uint8_t Second = 0;
   uint8_t Hundredths = 0;
+  bool operator==(const ClockReading&) const = default;
 };
 
 // The time of day: the next scripted reading while any is left, else the host's.

@@ -13,6 +13,7 @@ namespace Platform {
 struct DpmiRefusal {
   uint16_t Ax = 0;
   uint16_t Code = 0;
+  bool operator==(const DpmiRefusal&) const = default;
 };
 
 // Power-on with the calls to refuse.

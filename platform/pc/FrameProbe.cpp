@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pc/FrameProbe.h"
 
-#include <time.h>
+#include "platform/host/Posix.h"
 
 namespace Platform {
 
@@ -38,12 +38,6 @@ void Begin() {
 }
 
 }  // namespace
-
-int64_t MonotonicNs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 void FrameProbePowerOn(const FrameProbeConfig& config) {
   probe.Config = config;

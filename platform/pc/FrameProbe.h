@@ -44,7 +44,4 @@ void FrameProbeFinish();
 // The frame times so far.
 const FrameHistogram& FrameProbeTimes();
 
-// The monotonic clock in nanoseconds, as the probe reads it.
-int64_t MonotonicNs();
-
 }  // namespace Platform

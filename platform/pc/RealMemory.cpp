@@ -28,9 +28,14 @@ struct DosBlock {
 
 constexpr std::size_t BlockSlots = 64;
 
-std::vector<uint8_t> memory(RealMemorySize);
-std::array<DosBlock, BlockSlots> blocks{};
-uint32_t arenaParagraphs = 0;  // how much room the machine was given
+// The device's state.
+struct RealMemoryState {
+  std::vector<uint8_t> Memory = std::vector<uint8_t>(RealMemorySize);
+  std::array<DosBlock, BlockSlots> Blocks{};
+  uint32_t ArenaParagraphs = 0;  // how much room the machine was given
+};
+
+RealMemoryState real;
 
 uint16_t SelectorOfSlot(std::size_t slot) { return static_cast<uint16_t>((slot + 1) * 8 + 7); }
 
@@ -38,15 +43,15 @@ uint16_t SelectorOfSlot(std::size_t slot) { return static_cast<uint16_t>((slot +
 std::size_t SlotOfSelector(uint16_t selector) {
   if ((selector & 7) != 7 || selector < 8) return BlockSlots;
   const std::size_t slot = selector / 8 - 1;
-  if (slot >= BlockSlots || !blocks[slot].Held) return BlockSlots;
+  if (slot >= BlockSlots || !real.Blocks[slot].Held) return BlockSlots;
   return slot;
 }
 
 // The lowest paragraph (from the arena's start) where count paragraphs fit
-// between the blocks held, or arenaParagraphs when none.
+// between the blocks held, or ArenaParagraphs when none.
 uint32_t FindRoom(uint32_t count) {
   std::vector<std::pair<uint32_t, uint32_t>> taken;  // start, end in paragraphs
-  for (const DosBlock& b : blocks) {
+  for (const DosBlock& b : real.Blocks) {
     if (b.Held) {
       const uint32_t start = b.Segment - ArenaBase / Paragraph;
       taken.emplace_back(start, start + b.Paragraphs);
@@ -58,44 +63,44 @@ uint32_t FindRoom(uint32_t count) {
     if (start >= candidate + count) break;
     candidate = std::max(candidate, end);
   }
-  return candidate + count <= arenaParagraphs ? candidate : arenaParagraphs;
+  return candidate + count <= real.ArenaParagraphs ? candidate : real.ArenaParagraphs;
 }
 
 }  // namespace
 
 void RealMemoryPowerOn(uint32_t dosMemory) {
-  memory.assign(RealMemorySize, 0);
-  blocks.fill(DosBlock{});
+  real.Memory.assign(RealMemorySize, 0);
+  real.Blocks.fill(DosBlock{});
   const uint32_t room = std::min(dosMemory, ArenaEnd - ArenaBase);
-  arenaParagraphs = room / Paragraph;
+  real.ArenaParagraphs = room / Paragraph;
 }
 
-uint8_t* RealModeMemory() { return memory.data(); }
+uint8_t* RealModeMemory() { return real.Memory.data(); }
 
 uint32_t GlobalDosAlloc(uint32_t bytes) {
   if (bytes == 0 || bytes > ArenaEnd - ArenaBase) return 0;
   const uint32_t count = (bytes + Paragraph - 1) / Paragraph;
-  const auto freeSlot = std::find_if(blocks.begin(), blocks.end(), [](const DosBlock& b) { return !b.Held; });
-  if (freeSlot == blocks.end()) return 0;
+  const auto freeSlot = std::find_if(real.Blocks.begin(), real.Blocks.end(), [](const DosBlock& b) { return !b.Held; });
+  if (freeSlot == real.Blocks.end()) return 0;
   const uint32_t start = FindRoom(count);
-  if (start == arenaParagraphs) return 0;
+  if (start == real.ArenaParagraphs) return 0;
   // The block keeps whatever its area held before, as DOS memory does.
   *freeSlot = DosBlock{true, static_cast<uint16_t>(ArenaBase / Paragraph + start), count};
-  const uint16_t selector = SelectorOfSlot(static_cast<std::size_t>(freeSlot - blocks.begin()));
+  const uint16_t selector = SelectorOfSlot(static_cast<std::size_t>(freeSlot - real.Blocks.begin()));
   return Join16(freeSlot->Segment, selector);
 }
 
 uint16_t GlobalDosFree(uint16_t selector) {
   const std::size_t slot = SlotOfSelector(selector);
   if (slot == BlockSlots) return selector;
-  blocks[slot] = DosBlock{};
+  real.Blocks[slot] = DosBlock{};
   return 0;
 }
 
 uint8_t* SelectorBase(uint16_t selector) {
   const std::size_t slot = SlotOfSelector(selector);
   if (slot == BlockSlots) return nullptr;
-  return memory.data() + static_cast<uint32_t>(blocks[slot].Segment) * Paragraph;
+  return real.Memory.data() + static_cast<uint32_t>(real.Blocks[slot].Segment) * Paragraph;
 }
 
 }  // namespace Platform

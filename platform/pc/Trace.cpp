@@ -18,10 +18,10 @@ struct TraceState {
   bool On = false;
   bool ToFile = false;
   std::string Kept;  // the lines of a test run without a trace file
+  OutputFile File;
 };
 
 TraceState trace;
-OutputFile file;
 
 void WriteLine(const char* line, std::size_t length) {
   if (!trace.On) return;
@@ -34,9 +34,9 @@ void WriteLine(const char* line, std::size_t length) {
   if (length >= sizeof text) length = sizeof text - 1;
   std::memcpy(text, line, length);
   text[length++] = '\n';
-  if (const int error = OutputRecord(file, std::string_view(text, length)); error != 0) {
+  if (const int error = OutputRecord(trace.File, std::string_view(text, length)); error != 0) {
     trace.On = false;
-    OutputReportFailure(file, std::strerror(error));
+    OutputReportFailure(trace.File, std::strerror(error));
   }
 }
 
@@ -48,13 +48,13 @@ void Emit(const char* line, int length) {
 
 bool TracePowerOn(const std::string& path, bool keep, std::string& why) {
   TraceShutdown();
-  trace = TraceState{};
+  trace = TraceState{};  // the file closed by the shutdown
   if (path.empty()) {
     trace.On = keep;
     return true;
   }
   // Each run's trace starts empty, from its first line on.
-  why = OutputOpen(file, "VBEBENCH_TRACE", path, OutputUse::StartEmpty);
+  why = OutputOpen(trace.File, "VBEBENCH_TRACE", path, OutputUse::StartEmpty);
   if (!why.empty()) return false;
   trace.On = true;
   trace.ToFile = true;
@@ -62,7 +62,7 @@ bool TracePowerOn(const std::string& path, bool keep, std::string& why) {
 }
 
 void TraceShutdown() {
-  OutputClose(file);
+  OutputClose(trace.File);
   trace.On = false;
   trace.ToFile = false;
 }

@@ -32,13 +32,8 @@ SceneFiles::SceneFiles(Kind kind) {
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
   if (kind == Kind::Default) {
-    const auto palette = SceneArt::PaletteFileBytes();
-    WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::PaletteFileName), std::string(palette.begin(), palette.end()));
-    for (int i = 1; i <= 4; ++i) {
-      WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::TitleImageNames[i - 1]),
-                SceneArt::ImageFileBytes(SceneArt::TitleImage(i)));
-      WriteFile(dir_ / Benchmark::SceneFilePath(Benchmark::SpriteFrameNames[i - 1]),
-                SceneArt::ImageFileBytes(SceneArt::BallFrame(i)));
+    for (const SceneArt::SceneFile& file : SceneArt::Files()) {
+      WriteFile(dir_ / Benchmark::SceneFilePath(file.DosName), file.Bytes);
     }
     return;
   }

@@ -16,7 +16,7 @@ std::string TakeConsole() { return ConsoleTakeCaptured(); }
 
 std::string TakeTrace() { return TraceTakeKept(); }
 
-void KeyboardReadFrom(int fd, bool terminal) { InputReaderPowerOn(fd, terminal); }
+void KeyboardReadFrom(int fd, bool terminal) { InputReaderPowerOn({.Fd = fd, .Terminal = terminal}); }
 
 void RequestBreak() { KeyBufferRequestBreak(); }
 

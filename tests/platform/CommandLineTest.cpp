@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/base/BuildVersion.h"
 #include "platform/CommandLine.h"
 #include "platform/Settings.h"
 
@@ -38,11 +40,31 @@ TEST(CommandLine, HelpNamesEverySettingAndTheExitCodes) {
   }
 }
 
-TEST(CommandLine, VersionIsOneLineFromTheBuild) {
+// The settings' lines of the usage text, one per setting, with what each
+// sets starting in one column.
+TEST(CommandLine, HelpListsTheSettingsInAColumn) {
+  std::istringstream lines(Platform::SettingsUsage());
+  std::set<std::size_t> columns;
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    ASSERT_EQ(line.rfind("  " + Platform::SettingNames()[count] + "=", 0), 0u) << line;
+    const std::size_t gap = line.find("  ", 2);
+    ASSERT_NE(gap, std::string::npos) << line;
+    columns.insert(line.find_first_not_of(' ', gap));
+  }
+  EXPECT_EQ(count, Platform::SettingNames().size());
+  EXPECT_EQ(columns.size(), 1u);
+  EXPECT_NE(Platform::UsageText().find(Platform::SettingsUsage()), std::string::npos);
+}
+
+// One line: the program's name, the release, and where the build is not the
+// release's own commit, what the build was made from after a "+".
+TEST(CommandLine, VersionIsOneLineNamingTheRelease) {
   const Platform::ArgumentsOutcome outcome = Judge({"--version"});
   EXPECT_EQ(outcome.ExitCode, 0);
-  EXPECT_EQ(outcome.Out, "vbebench " + std::string(Platform::BuildVersion()) + "\n");
-  EXPECT_EQ(std::string(Platform::BuildVersion()).rfind("0.", 0), 0u) << Platform::BuildVersion();
+  EXPECT_EQ(outcome.Err, "");
+  EXPECT_TRUE(std::regex_match(outcome.Out, std::regex("vbebench [0-9]+\\.[0-9]+(\\+[-+A-Za-z0-9._]+)?\n")))
+      << outcome.Out;
 }
 
 TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLine) {

@@ -16,23 +16,22 @@ std::string Refusal(const std::vector<std::string>& environment) {
   return ParseSettings(environment, settings);
 }
 
-TEST(Settings, NoSettingsGiveTheDefaults) {
+// Whatever the settings held before, a parse starts from the defaults; names
+// that are not the machine's, in any spelling, change nothing.
+TEST(Settings, AParseStartsFromTheDefaultsAndPassesOverOtherNames) {
   Settings settings;
-  settings.Frames = 99;
-  EXPECT_EQ(ParseSettings({"HOME=/root", "PATH=/bin", "vbebench_frames=zero", "VBEBENCHX=1"}, settings), "");
-  EXPECT_EQ(settings.Display, Platform::DisplayKind::Auto);
-  EXPECT_EQ(settings.Frames, 0u);
-  EXPECT_EQ(settings.Seconds, 0.0);
-  EXPECT_TRUE(settings.Clock.empty());
-  EXPECT_EQ(settings.HeapSize, 16777216u);
-  EXPECT_EQ(settings.DosMemory, 409600u);
-  EXPECT_TRUE(settings.VbePresent);
-  EXPECT_EQ(settings.VbeGranularity, 64);
-  EXPECT_TRUE(settings.DpmiRefuse.empty());
-  EXPECT_EQ(settings.Screenshot, "");
-  EXPECT_EQ(settings.Trace, "");
-  EXPECT_EQ(settings.Result, "");
-  EXPECT_EQ(settings.RowTransfer, "auto");
+  ASSERT_EQ(ParseSettings({"VBEBENCH_DISPLAY=none", "VBEBENCH_FRAMES=7", "VBEBENCH_CLOCK=00:00:00.00",
+                           "VBEBENCH_HEAP=1000", "VBEBENCH_DOS_MEMORY=0", "VBEBENCH_VBE=absent",
+                           "VBEBENCH_VBE_GRANULARITY=4", "VBEBENCH_DPMI_REFUSE=4F02:8021", "VBEBENCH_SCREENSHOT=a.png",
+                           "VBEBENCH_TRACE=t", "VBEBENCH_RESULT=r", "VBEBENCH_ROW_TRANSFER=portable"},
+                          settings),
+            "");
+  ASSERT_NE(settings, Settings{});
+  EXPECT_EQ(ParseSettings({"HOME=/root", "PATH=/bin", "vbebench_frames=zero", "VBEBENCHX=1", "XVBEBENCH_FRAMES=2",
+                           "=VBEBENCH_FRAMES=3", ""},
+                          settings),
+            "");
+  EXPECT_EQ(settings, Settings{});
 }
 
 TEST(Settings, EveryGoodValueIsTaken) {

@@ -59,7 +59,8 @@ TEST(ClipShares, SplitTheWindowInEitherCornerOrder) {
 }
 
 // The share of each quadrant, from windows that end on either side of the
-// quadrant edges (x 319 | 320, y 199 | 200); none where the window stops short.
+// quadrant edges (x 319 | 320, y 199 | 200) or start on a quadrant's last row
+// or column; none where the window stops short.
 TEST(ClipShares, AQuadrantIsReachedUpToItsEdge) {
   struct Case {
     ClipRect Window;                           // virtual page, ordered
@@ -73,6 +74,12 @@ TEST(ClipShares, AQuadrantIsReachedUpToItsEdge) {
       {{320, 639, 200, 399}, {none, none, none, ClipRect{0, 319, 0, 199}}},
       {{-50, 700, -10, 479}, {ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}}},
       {{640, 700, 0, 399}, {none, none, none, none}},
+      // Windows that start on a quadrant's last row or last column.
+      {{0, 100, 199, 250}, {ClipRect{0, 100, 199, 199}, none, ClipRect{0, 100, 0, 50}, none}},
+      {{319, 400, 0, 10}, {ClipRect{319, 319, 0, 10}, ClipRect{0, 80, 0, 10}, none, none}},
+      {{319, 319, 199, 199}, {ClipRect{319, 319, 199, 199}, none, none, none}},
+      {{639, 639, 100, 300}, {none, ClipRect{319, 319, 100, 199}, none, ClipRect{319, 319, 0, 100}}},
+      {{600, 639, 399, 399}, {none, none, none, ClipRect{280, 319, 199, 199}}},
   };
   for (const Case& c : cases) {
     for (uint16_t q = 0; q < 4; ++q) {

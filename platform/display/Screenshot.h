@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The screenshot: the picture as an 8-bit palette-indexed PNG.
+// The screenshot: the picture as an 8-bit palette-indexed PNG file, made on
+// the program's thread when the graphics mode ends and written by OutputFile.
+// Not a display driver: it shows nothing.
 #pragma once
 #include <string>
 
 #include "platform/display/DisplayDriver.h"
 
-namespace Platform::DisplayPng {
+namespace Platform::Screenshot {
 
 // The picture as a PNG file's bytes, in png; false, with libpng's reason,
 // when it cannot be made.
 bool Encode(const Display::Picture& picture, std::string& png, std::string& why);
 
-}  // namespace Platform::DisplayPng
+}  // namespace Platform::Screenshot

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "platform/display/DisplayPng.h"
+#include "platform/display/Screenshot.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <string>
 
-namespace Platform::DisplayPng {
+namespace Platform::Screenshot {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool Encode(const Display::Picture& picture, std::string& bytes, std::string& wh
   return true;
 }
 
-}  // namespace Platform::DisplayPng
+}  // namespace Platform::Screenshot
