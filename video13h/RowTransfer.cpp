@@ -293,7 +293,8 @@ const Description* Find(Variant variant) {
 
 }  // namespace
 
-const std::span<const Variant> AllVariants{Order};
+// Constant-initialized: tests and benchmarks read it while registering theirs.
+constinit const std::span<const Variant> AllVariants{Order};
 
 void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch) {
   inUse->CopyRows(dst, PagePitch, src, srcPitch, width, rows);
