@@ -22,7 +22,7 @@ int16_t Clamp(int16_t value, int16_t high) {
 
 void Reset() { Pages = PagesState{}; }
 
-void SetVideoMode(uint16_t mode) { Platform::BiosVideoInterrupt(mode); }
+void SetVideoMode(uint16_t mode) { Platform::VideoBiosInt10(mode); }
 
 ClipRect ClampedClipWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   x1 = Clamp(x1, PageWidth - 1);

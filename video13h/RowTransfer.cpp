@@ -16,6 +16,10 @@
 //
 #include <hwy/highway.h>
 
+#include <array>
+#include <iterator>
+#include <span>
+
 #include "video13h/RowTransfer.h"
 #include "video13h/RowTransferKernels.h"
 
@@ -195,6 +199,11 @@ const Table Highway{&CopyRows, &CopyPairedRows, &SpriteRows, &ShapedSpriteRows};
 
 }  // namespace Video13h::RowTransfer::Kernels::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
+
+namespace Video13h::RowTransfer::Kernels {
+template <>
+constexpr const Table* Compiled<HWY_TARGET> = &HWY_NAMESPACE::Highway;
+}  // namespace Video13h::RowTransfer::Kernels
 #endif
 
 #if HWY_ONCE
@@ -237,54 +246,58 @@ const Table Portable{&PortableMoves::CopyRows, &PortableMoves::CopyPairedRows, &
 
 namespace {
 
-// A variant's kernel table and what the processor must have to run it: the
-// Highway target it was compiled for, or none (0).
-struct Entry {
+// A variant: its name, what the processor must have to run it, its kernel
+// table (none when this build did not compile its Highway target) and the
+// Highway target it was compiled for, or none (0). "Needs" says what
+// Highway's targets check for.
+struct Description {
   Variant Which;
+  std::string_view Name;
+  std::string_view Needs;
   const Kernels::Table* Table;
   int64_t Target;
 };
 
-// The table of each variant this build has; a Highway target that the build
-// did not compile has no entry, so the variant is unsupported.
-const Entry Entries[] = {
-    {Variant::Portable, &Kernels::Portable, 0},
+// The variants of this build's processor family, from the slowest to the
+// fastest, one row each.
+constexpr Description Variants[] = {
+    {Variant::Portable, "portable", "", &Kernels::Portable, 0},
 #if HWY_ARCH_X86
-    {Variant::Sse2, &Kernels::Sse2, 0},
-#if HWY_TARGETS & HWY_AVX2
-    {Variant::Avx2, &Kernels::N_AVX2::Highway, HWY_AVX2},
-#endif
-#if HWY_TARGETS & HWY_AVX3
-    {Variant::Avx512, &Kernels::N_AVX3::Highway, HWY_AVX3},
-#endif
+    {Variant::Sse2, "sse2", "SSE2", &Kernels::Sse2, 0},
+    {Variant::Avx2, "avx2", "AVX2 (with BMI2, FMA and F16C)", Kernels::Compiled<HWY_AVX2>, HWY_AVX2},
+    {Variant::Avx512, "avx512bw", "AVX-512BW (with AVX-512F, AVX-512DQ, AVX-512VL, BMI2, FMA and F16C)",
+     Kernels::Compiled<HWY_AVX3>, HWY_AVX3},
 #elif HWY_ARCH_ARM_A64
-#if HWY_TARGETS & HWY_NEON
-    {Variant::Neon, &Kernels::N_NEON::Highway, HWY_NEON},
-#endif
-#if HWY_TARGETS & HWY_SVE
-    {Variant::Sve, &Kernels::N_SVE::Highway, HWY_SVE},
-#endif
-#if HWY_TARGETS & HWY_SVE2
-    {Variant::Sve2, &Kernels::N_SVE2::Highway, HWY_SVE2},
-#endif
+    {Variant::Neon, "neon", "NEON (with AES)", Kernels::Compiled<HWY_NEON>, HWY_NEON},
+    {Variant::Sve, "sve", "SVE", Kernels::Compiled<HWY_SVE>, HWY_SVE},
+    {Variant::Sve2, "sve2", "SVE2", Kernels::Compiled<HWY_SVE2>, HWY_SVE2},
 #endif
 };
+
+constexpr auto Order = [] {
+  std::array<Variant, std::size(Variants)> order{};
+  for (size_t i = 0; i < order.size(); ++i) order[i] = Variants[i].Which;
+  return order;
+}();
 
 // The transfers in use: the portable ones until the program chooses.
 const Kernels::Table* inUse = &Kernels::Portable;
 Variant selected = Variant::Portable;
 
-const Entry* Find(Variant variant) {
-  for (const Entry& entry : Entries) {
-    if (entry.Which == variant) return &entry;
+const Description* Find(Variant variant) {
+  for (const Description& description : Variants) {
+    if (description.Which == variant) return &description;
   }
   return nullptr;
 }
 
 }  // namespace
 
+// Constant-initialized: tests and benchmarks read it while registering theirs.
+constinit const std::span<const Variant> AllVariants{Order};
+
 void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch) {
-  inUse->CopyRows(dst, 320, src, srcPitch, width, rows);
+  inUse->CopyRows(dst, PagePitch, src, srcPitch, width, rows);
 }
 
 void SpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
@@ -323,44 +336,13 @@ void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const 
 }
 
 std::string_view Name(Variant variant) {
-  switch (variant) {
-    case Variant::Portable:
-      return "portable";
-    case Variant::Sse2:
-      return "sse2";
-    case Variant::Avx2:
-      return "avx2";
-    case Variant::Avx512:
-      return "avx512bw";
-    case Variant::Neon:
-      return "neon";
-    case Variant::Sve:
-      return "sve";
-    case Variant::Sve2:
-      return "sve2";
-  }
-  return "unknown";
+  const Description* description = Find(variant);
+  return description != nullptr ? description->Name : "unknown";
 }
 
 std::string_view Needs(Variant variant) {
-  switch (variant) {
-    case Variant::Portable:
-      return "";
-    case Variant::Sse2:
-      return "SSE2";
-    // What Highway's targets check for.
-    case Variant::Avx2:
-      return "AVX2 (with BMI2, FMA and F16C)";
-    case Variant::Avx512:
-      return "AVX-512BW (with AVX-512F, AVX-512DQ, AVX-512VL, BMI2, FMA and F16C)";
-    case Variant::Neon:
-      return "NEON (with AES)";
-    case Variant::Sve:
-      return "SVE";
-    case Variant::Sve2:
-      return "SVE2";
-  }
-  return "";
+  const Description* description = Find(variant);
+  return description != nullptr ? description->Needs : "";
 }
 
 bool FindByName(std::string_view name, Variant& variant) {
@@ -377,8 +359,9 @@ bool Supported(Variant variant) {
   // Asked once: Highway asks the processor (CPUID) at every call, which a
   // virtual machine's host answers slowly, and Select may be called often.
   static const int64_t targets = hwy::SupportedTargets();
-  const Entry* entry = Find(variant);
-  return entry != nullptr && (entry->Target == 0 || (targets & entry->Target) != 0);
+  const Description* description = Find(variant);
+  return description != nullptr && description->Table != nullptr &&
+         (description->Target == 0 || (targets & description->Target) != 0);
 }
 
 Variant Best() {

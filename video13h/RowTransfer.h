@@ -8,15 +8,18 @@
 // in the width of the units they move. Sources and destinations never
 // overlap. No variant reads a source byte outside the rows it was given.
 #pragma once
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 namespace Video13h::RowTransfer {
 
+// The bytes from one row of a page to the next.
+constexpr uint32_t PagePitch = 320;
+
 // Opaque rows: for each of rows rows, copies width bytes from src to dst;
-// dst advances by the page's 320 bytes a row, src by srcPitch.
+// dst advances by the page's pitch, src by srcPitch.
 void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch);
 
 // Transparent rows: as BlockRows, but a source byte equal to transparent
@@ -69,30 +72,19 @@ void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const 
 // The processor-specific versions, one kernel table each. The program
 // chooses one when it starts (the best that the processor runs, unless told
 // otherwise); until then the transfers are the portable ones. Tests and
-// benchmarks may choose another.
-enum class Variant : uint8_t {
-  Portable,  // plain C++: word-wide moves and tests, any processor
-  Sse2,      // 16-byte moves, compare-and-blend (every x86-64)
-  Avx2,      // 32-byte moves, compare-and-blend
-  Avx512,    // 64-byte moves, masked byte stores (AVX-512BW)
-  Neon,      // 16-byte moves, compare-and-blend (every AArch64)
-  Sve,       // moves of the processor's vector length, masked byte stores
-  Sve2,      // as Sve, for processors with SVE2
-};
+// benchmarks may choose another. Each variant of this build's processor
+// family is described once, by one row in RowTransfer.cpp: its name, what it
+// needs from the processor, its kernel table and its Highway target.
+enum class Variant : uint8_t { Portable, Sse2, Avx2, Avx512, Neon, Sve, Sve2 };
 // The variants of this build's processor family, from the slowest to the
 // fastest.
-#if defined(__x86_64__) || defined(__i386__)
-constexpr std::array<Variant, 4> AllVariants{Variant::Portable, Variant::Sse2, Variant::Avx2,
-                                             Variant::Avx512};
-#elif defined(__aarch64__)
-constexpr std::array<Variant, 4> AllVariants{Variant::Portable, Variant::Neon, Variant::Sve, Variant::Sve2};
-#else
-constexpr std::array<Variant, 1> AllVariants{Variant::Portable};
-#endif
+extern const std::span<const Variant> AllVariants;
 
+// The variant's name ("portable", "sse2", ...); "unknown" for a variant of
+// another processor family.
 std::string_view Name(Variant variant);
 // What the variant needs from the processor ("SSE2", "AVX2 (with ...)", "SVE");
-// empty for the portable one.
+// empty for the portable one and for a variant of another family.
 std::string_view Needs(Variant variant);
 // The variant of that name; false when there is none.
 bool FindByName(std::string_view name, Variant& variant);

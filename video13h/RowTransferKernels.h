@@ -153,4 +153,9 @@ extern const Table Portable;
 extern const Table Sse2;
 #endif
 
+// The table compiled by Highway for a target (RowTransfer.cpp, once per
+// target); none for a target that this build did not compile.
+template <int64_t Target>
+constexpr const Table* Compiled = nullptr;
+
 }  // namespace Video13h::RowTransfer::Kernels

@@ -27,7 +27,7 @@ struct Page {
 };
 
 // Variants by their place in RowTransfer::AllVariants.
-constexpr int LastVariant = static_cast<int>(RowTransfer::AllVariants.size()) - 1;
+const int LastVariant = static_cast<int>(RowTransfer::AllVariants.size()) - 1;
 
 bool UseVariant(benchmark::State& state) {
   const auto variant = RowTransfer::AllVariants[static_cast<size_t>(state.range(0))];

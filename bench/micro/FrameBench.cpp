@@ -31,7 +31,7 @@ void Scene(benchmark::State& state) {
   state.SetLabel(std::string(Video13h::RowTransfer::Name(Video13h::RowTransfer::Selected())));
 }
 
-constexpr int LastVariant = static_cast<int>(Video13h::RowTransfer::AllVariants.size()) - 1;
+const int LastVariant = static_cast<int>(Video13h::RowTransfer::AllVariants.size()) - 1;
 
 // As Scene, with the row-transfer variant given by the benchmark's argument;
 // false (the benchmark skipped) when the processor lacks it.

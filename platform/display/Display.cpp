@@ -289,7 +289,7 @@ bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
 void DisplayShutdown() {
   if (!display.PoweredOn) return;
   display.PoweredOn = false;
-  if (DisplayMode() == GraphicsMode) TakeScreenshot();
+  if (AdapterMode() == GraphicsMode) TakeScreenshot();
   StopThread();
   display.Shown = false;
 }

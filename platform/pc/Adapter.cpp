@@ -84,6 +84,6 @@ const DacColour* DacEntries() { return adapter.Dac.data(); }
 
 const uint8_t* VideoMemory() { return videoMemory.data(); }
 
-uint16_t DisplayMode() { return adapter.Mode; }
+uint16_t AdapterMode() { return adapter.Mode; }
 
 }  // namespace Platform

@@ -33,6 +33,6 @@ DacColour DacEntry(uint8_t index);
 const uint8_t* VideoMemory();
 
 // The mode in force: TextMode at power-on, GraphicsMode in the graphics mode.
-uint16_t DisplayMode();
+uint16_t AdapterMode();
 
 }  // namespace Platform

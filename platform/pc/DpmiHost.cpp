@@ -51,7 +51,7 @@ bool SimulateRealModeInterrupt(uint8_t intNo, uint8_t* registers, uint16_t& erro
   TraceCall(intNo, regs, std::nullopt);
 
   // Only the video BIOS is installed below; any other interrupt returns as it came.
-  if (intNo == 0x10) VideoBiosInt10(regs);
+  if (intNo == 0x10) VideoBiosRealModeInt10(regs);
 
   Put16(registers + OffsetAX, regs.AX);
   Put16(registers + OffsetBX, regs.BX);

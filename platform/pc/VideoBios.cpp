@@ -115,7 +115,7 @@ void SetMode(BiosRegisters& regs) {
 
 // 4F03h: the mode in force.
 void CurrentMode(BiosRegisters& regs) {
-  regs.BX = DisplayMode();
+  regs.BX = AdapterMode();
   regs.AX = VbeOk;
 }
 
@@ -158,7 +158,7 @@ void BiosSetMode(BiosRegisters& regs) {
 
 void VideoBiosPowerOn(bool vbePresent, uint16_t granularityKb) { bios = VideoBiosState{vbePresent, granularityKb}; }
 
-void VideoBiosInt10(BiosRegisters& regs) {
+void VideoBiosRealModeInt10(BiosRegisters& regs) {
   const uint8_t function = static_cast<uint8_t>(regs.AX >> 8);
   if (function == 0x4F) {
     Vbe(regs);
@@ -167,10 +167,10 @@ void VideoBiosInt10(BiosRegisters& regs) {
   }
 }
 
-void BiosVideoInterrupt(uint16_t ax) {
+void VideoBiosInt10(uint16_t ax) {
   BiosRegisters regs{ax, 0, 0, 0, 0, 0};
   TraceInterrupt(0x10, regs.AX, regs.BX, regs.CX, regs.DX, regs.ES, regs.DI);
-  VideoBiosInt10(regs);
+  VideoBiosRealModeInt10(regs);
 }
 
 }  // namespace Platform

@@ -7,6 +7,6 @@ namespace Platform {
 
 // int 10h with AX = ax, as the program raises it itself from protected mode:
 // function 00h (set video mode AL) for AH = 0.
-void BiosVideoInterrupt(uint16_t ax);
+void VideoBiosInt10(uint16_t ax);
 
 }  // namespace Platform

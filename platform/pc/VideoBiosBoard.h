@@ -19,6 +19,6 @@ struct BiosRegisters {
 void VideoBiosPowerOn(bool vbePresent, uint16_t granularityKb);
 
 // One int 10h call in real mode.
-void VideoBiosInt10(BiosRegisters& regs);
+void VideoBiosRealModeInt10(BiosRegisters& regs);
 
 }  // namespace Platform

@@ -33,11 +33,11 @@ TEST(LongRun, AWrappedCountReportsNegativeFigures) {
   const int32_t start = 1 * 360000;
   const int32_t end = 11 * 360000;
   Benchmark::PrintReport(start, end, INT32_MAX);
-  EXPECT_EQ(Platform::TakeConsole(),
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(),
             "59652.32 Frames per second\n18676303.64 KBytes per second\n"
             "plus 250 KByte/Frame for copying virtual page to VideoMemory\n");
   Benchmark::PrintReport(start, end, INT32_MIN);
-  EXPECT_EQ(Platform::TakeConsole(),
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(),
             "-59652.32 Frames per second\n-18676303.64 KBytes per second\n"
             "plus 250 KByte/Frame for copying virtual page to VideoMemory\n");
 }

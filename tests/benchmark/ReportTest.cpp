@@ -20,7 +20,7 @@ class Report : public ::testing::TestWithParam<ReportCase> {
 TEST_P(Report, WritesTheThreeLines) {
   const ReportCase& c = GetParam();
   Benchmark::PrintReport(c.start, c.end, c.frames);
-  EXPECT_EQ(Platform::TakeConsole(), std::string(c.fps) + " Frames per second\n" + c.kbytes +
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), std::string(c.fps) + " Frames per second\n" + c.kbytes +
                                          " KBytes per second\n"
                                          "plus 250 KByte/Frame for copying virtual page to VideoMemory\n");
 }
@@ -49,7 +49,7 @@ TEST(FormatFigure, RoundsHalvesAwayFromZeroAndPads) {
 TEST(ReportFailure, ZeroElapsedTimeIsRunError200) {
   TestMachine::Fresh();
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Benchmark::PrintReport(1234, 1234, 1); }), 200);
-  EXPECT_EQ(Platform::TakeConsole(), "Runtime error 200 at 0000:0000.\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Runtime error 200 at 0000:0000.\n");
 }
 
 TEST(ReadClock, CountsHundredthsSinceMidnight) {

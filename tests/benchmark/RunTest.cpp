@@ -22,9 +22,9 @@ TEST(Run, AKeyAlreadyWaitingGivesExactlyOneFrameAndIsTheKeyRead) {
   EXPECT_EQ(Benchmark::EndTime - Benchmark::StartTime, 100);
   EXPECT_TRUE(Platform::KeyWaiting());
   EXPECT_EQ(Platform::ReadKeyChar(), 'y');
-  const std::string console = Platform::TakeConsole();
+  const std::string console = Platform::ConsoleTakeCaptured();
   EXPECT_NE(console.find(" 1.00 Frames per second\n313.09 KBytes per second\n"), std::string::npos) << console;
-  EXPECT_EQ(Platform::DisplayMode(), 3);
+  EXPECT_EQ(Platform::AdapterMode(), 3);
 }
 
 TEST(Run, ReleasesEverythingAndBalancesTheHeap) {
@@ -46,12 +46,12 @@ TEST(Run, ABreakDuringTheLoopEndsAtTheKeyReadWithoutCleanUp) {
   TestMachine::SceneFiles scene;
   TestMachine::Fresh(TimedSettings());
   Benchmark::InitScene();
-  Platform::TakeConsole();
+  Platform::ConsoleTakeCaptured();
   const int32_t heldFree = Platform::MemAvail();
-  Platform::RequestBreak();
+  Platform::KeyBufferRequestBreak();
   EXPECT_TRUE(Benchmark::DrawFrame());
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::ReadKeyChar(); }), 255);
-  EXPECT_EQ(Platform::TakeConsole(), "^C\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "^C\n");
   EXPECT_EQ(Platform::MemAvail(), heldFree);
 }
 

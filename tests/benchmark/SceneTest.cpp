@@ -18,7 +18,7 @@ class Scene : public ::testing::Test {
   void SetUp() override {
     TestMachine::Fresh();
     Benchmark::InitScene();
-    Platform::TakeConsole();
+    Platform::ConsoleTakeCaptured();
   }
   void TearDown() override { Benchmark::CloseScene(); }
 
@@ -103,7 +103,7 @@ TEST(DefaultScene, PicturesAfterGivenFramesAreTheReviewedOnes) {
   TestMachine::SceneFiles files(TestMachine::SceneFiles::Kind::Default);
   TestMachine::Fresh();
   Benchmark::InitScene();
-  Platform::TakeConsole();
+  Platform::ConsoleTakeCaptured();
   int frame = 0;
   uint64_t run = Golden::RunStart;
   for (const Golden::Frame& golden : Golden::Frames) {

@@ -15,7 +15,7 @@ Platform::Settings DefaultSettings() {
 }
 
 void Fresh(const Platform::Settings& settings) {
-  Platform::BootForTest(settings);
+  Platform::PowerOnForTest(settings);
 
   DpmiServices::Reset();
   Video13h::Reset();

@@ -54,7 +54,7 @@ TEST(RealModeInterrupt, RefusalKeepsItsCodeAcrossLaterSuccess) {
   EXPECT_FALSE(DpmiServices::RealModeInterrupt(0x10, regs));
   EXPECT_EQ(DpmiServices::LastDpmiError, 0x8021);
   EXPECT_EQ(DpmiServices::Low16(regs.EAX), 0x4F02);  // a refused call changes no register
-  EXPECT_EQ(Platform::DisplayMode(), 3);
+  EXPECT_EQ(Platform::AdapterMode(), 3);
 
   DpmiServices::SetLow16(regs.EAX, 0x4F03);
   EXPECT_TRUE(DpmiServices::RealModeInterrupt(0x10, regs));
@@ -62,7 +62,7 @@ TEST(RealModeInterrupt, RefusalKeepsItsCodeAcrossLaterSuccess) {
   EXPECT_EQ(DpmiServices::Low16(regs.EBX), 3);
   EXPECT_EQ(DpmiServices::LastDpmiError, 0x8021);
   EXPECT_EQ(DpmiServices::DpmiErrorText(), "invalid value for numeric or flag parameter");
-  EXPECT_EQ(Platform::TakeTrace(),
+  EXPECT_EQ(Platform::TraceTakeKept(),
             "int 10 ax=4F02 bx=0100 cx=0000 dx=0000 es=0000 di=0000 refused=8021\n"
             "int 10 ax=4F03 bx=0100 cx=0000 dx=0000 es=0000 di=0000\n");
 }

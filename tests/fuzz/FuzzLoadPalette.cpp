@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Video13h::LoadPalette(".\\PAL\\QUILX.PAL", palette);
     Video13h::SetPalette(palette);
   });
-  const std::string console = Platform::TakeConsole();
+  const std::string console = Platform::ConsoleTakeCaptured();
   if (size < 768) {
     if (code != 1) FuzzSupport::Finding("a short palette file did not end the program with exit code 1");
     if (console != "Video13hSystemError at: Error occurred when trying to load \".\\PAL\\QUILX.PAL\".\n") {

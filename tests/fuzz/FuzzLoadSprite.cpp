@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   Video13h::Sprite sprite{0, 0, nullptr};
   const int code = FuzzSupport::RunOnFreshMachine([&] { Video13h::LoadSprite(".\\GFX\\QUILX1-1.CLB", sprite); });
-  const std::string console = Platform::TakeConsole();
+  const std::string console = Platform::ConsoleTakeCaptured();
   if (code == 1) {
     if (!StartsWith(console, "Video13hSystemError at: ")) FuzzSupport::Finding("exit code 1 without the loader's line");
     return 0;

@@ -15,8 +15,8 @@ TEST(Console, WritesTextLinesAndNumbers) {
   Platform::ConsoleWriteNumber(-12);
   Platform::ConsoleWriteNumber(INT64_MIN);
   Platform::ConsoleWriteLine("end");
-  EXPECT_EQ(Platform::TakeConsole(), "Width : 640\n-12-9223372036854775808end\n");
-  EXPECT_EQ(Platform::TakeConsole(), "");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Width : 640\n-12-9223372036854775808end\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "");
 }
 
 // The break request leaves a key waiting; at the next console write or key
@@ -33,10 +33,10 @@ TEST(Console, ABreakTakesEffectAtTheNextWriteOrKeyRead) {
     TestMachine::Fresh();
     Platform::ConsoleWrite("before ");
     Platform::PushKeys("ab");
-    Platform::RequestBreak();
+    Platform::KeyBufferRequestBreak();
     EXPECT_TRUE(Platform::KeyWaiting());
     EXPECT_EQ(TestMachine::ExitCodeOf(taker), 255);
-    EXPECT_EQ(Platform::TakeConsole(), "before ^C\n");
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), "before ^C\n");
     EXPECT_FALSE(Platform::KeyWaiting()) << "the key buffer is emptied";
   }
 }
@@ -46,19 +46,19 @@ TEST(Console, ABreakLeavesAKeyWaitingUnderAScriptToo) {
   settings.Frames = 1000;
   TestMachine::Fresh(settings);
   EXPECT_FALSE(Platform::KeyWaiting());
-  Platform::RequestBreak();
+  Platform::KeyBufferRequestBreak();
   EXPECT_TRUE(Platform::KeyWaiting());
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::ReadKeyChar(); }), 255);
-  EXPECT_EQ(Platform::TakeConsole(), "^C\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "^C\n");
 }
 
 TEST(Console, APowerOnForgetsABreakRequest) {
   TestMachine::Fresh();
-  Platform::RequestBreak();
+  Platform::KeyBufferRequestBreak();
   TestMachine::Fresh();
   EXPECT_FALSE(Platform::KeyWaiting());
   Platform::ConsoleWrite("x");
-  EXPECT_EQ(Platform::TakeConsole(), "x");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "x");
 }
 
 }  // namespace

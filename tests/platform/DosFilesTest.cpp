@@ -201,7 +201,7 @@ TEST_F(DosFilesTest, FatalOperationsEndTheProgramWithTheFaultReport) {
     char report[64];
     std::snprintf(report, sizeof report, "Runtime error %03d at 0000:0000.\n", c.Code);
     EXPECT_EQ(TestMachine::ExitCodeOf(c.Body), c.Code) << c.What;
-    EXPECT_EQ(Platform::TakeConsole(), report) << c.What;
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), report) << c.What;
   }
 }
 

@@ -50,11 +50,11 @@ TEST(Keyboard, ABreakEndsAWaitForAKey) {
   TestMachine::Fresh(Script(0, 3600));
   std::thread breaker([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    Platform::RequestBreak();
+    Platform::KeyBufferRequestBreak();
   });
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::ReadKeyChar(); }), 255);
   breaker.join();
-  EXPECT_EQ(Platform::TakeConsole(), "^C\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "^C\n");
 }
 
 TEST(Keyboard, KeysAreReadInOrderAndAnExtendedKeyGivesZeroThenItsScanCode) {
@@ -128,7 +128,7 @@ TEST_F(InputLine, CtrlBackslashOnATerminalIsTheBreakRequest) {
   Attach(true);
   Send("\x1C");
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::ReadKeyChar(); }), 255);
-  EXPECT_EQ(Platform::TakeConsole(), "^C\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "^C\n");
 }
 
 // The input is read from the first poll on: what is already there is seen by

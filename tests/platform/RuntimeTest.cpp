@@ -29,7 +29,7 @@ TEST(Runtime, TheFreeHeapIsTheSizeLessTheBytesHeld) {
   Platform::HeapFree(b, 700);
   Platform::HeapFree(c, 300);
   EXPECT_EQ(Platform::MemAvail(), 1000);
-  EXPECT_EQ(Platform::TakeConsole(), "");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "");
 }
 
 TEST(Runtime, TheLargestHeapAnswersInSigned32Bits) {
@@ -44,7 +44,7 @@ TEST(Runtime, AHeapThatCannotSupplyEndsWithRunError203) {
   TestMachine::Fresh(HeapOf(1000));
   void* held = Platform::HeapAlloc(999);
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::HeapAlloc(2); }), 203);
-  EXPECT_EQ(Platform::TakeConsole(), "Runtime error 203 at 0000:0000.\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Runtime error 203 at 0000:0000.\n");
   EXPECT_EQ(Platform::MemAvail(), 1);
 
   TestMachine::Fresh(HeapOf(0));
@@ -70,7 +70,7 @@ TEST(Runtime, ABadReleaseEndsWithRunError204AndLeavesTheHeapAsItWas) {
   };
   for (const BadRelease& c : cases) {
     EXPECT_EQ(TestMachine::ExitCodeOf([&] { Platform::HeapFree(c.Block, c.Size); }), 204);
-    EXPECT_EQ(Platform::TakeConsole(), "Runtime error 204 at 0000:0000.\n");
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Runtime error 204 at 0000:0000.\n");
     EXPECT_EQ(Platform::MemAvail(), 900);
   }
   EXPECT_EQ(block[0], 42);
@@ -89,7 +89,7 @@ TEST(Runtime, TheFaultReportShowsTheCodeInThreeDigits) {
                        Case{200, "Runtime error 200 at 0000:0000.\n"}}) {
     TestMachine::Fresh();
     EXPECT_EQ(TestMachine::ExitCodeOf([&] { Platform::RunError(c.Code); }), c.Code);
-    EXPECT_EQ(Platform::TakeConsole(), c.Line);
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), c.Line);
   }
 }
 
@@ -97,14 +97,14 @@ TEST(Runtime, HaltEndsWithItsCodeAndCanEndTheProgramAgain) {
   TestMachine::Fresh();
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::Halt(0); }), 0);
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::Halt(7); }), 7);
-  EXPECT_EQ(Platform::TakeConsole(), "");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "");
 }
 
 TEST(Runtime, ABreakPendingAtAFaultReportTakesEffectInstead) {
   TestMachine::Fresh();
-  Platform::RequestBreak();
+  Platform::KeyBufferRequestBreak();
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Platform::RunError(203); }), 255);
-  EXPECT_EQ(Platform::TakeConsole(), "^C\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "^C\n");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(DpmiHost, RefusesTheListedFunctionsWithTheirCodes) {
     EXPECT_EQ(Low16(regs.EAX), ax);
   }
   EXPECT_EQ(Word(Buffer()), 0);  // the refused 4F00h wrote nothing
-  EXPECT_EQ(Platform::TakeTrace(),
+  EXPECT_EQ(Platform::TraceTakeKept(),
             "int 10 ax=4F05 bx=0000 cx=0000 dx=0000 es=2000 di=0000 refused=8001\n"
             "int 10 ax=4F00 bx=0000 cx=0000 dx=0000 es=2000 di=0000 refused=0005\n");
 }
@@ -152,13 +152,13 @@ TEST(VideoBios, ModeInfoDescribesMode100hOnly) {
 TEST(VideoBios, ModeSetsTakeEffectAndAreTraced) {
   TestMachine::Fresh();
   EXPECT_EQ(Low16(Call(0x4F02, 0x0101).EAX), 0x014F);
-  EXPECT_EQ(Platform::DisplayMode(), 3);
+  EXPECT_EQ(Platform::AdapterMode(), 3);
   EXPECT_EQ(Low16(Call(0x4F02, 0x0100).EAX), 0x004F);
-  EXPECT_EQ(Platform::DisplayMode(), 0x100);
+  EXPECT_EQ(Platform::AdapterMode(), 0x100);
   Call(0x4F02, 0x0100);  // the mode already set is set again
-  Platform::BiosVideoInterrupt(0x0003);
-  EXPECT_EQ(Platform::DisplayMode(), 3);
-  EXPECT_EQ(Platform::TakeTrace(),
+  Platform::VideoBiosInt10(0x0003);
+  EXPECT_EQ(Platform::AdapterMode(), 3);
+  EXPECT_EQ(Platform::TraceTakeKept(),
             "int 10 ax=4F02 bx=0101 cx=0000 dx=0000 es=0000 di=0000\n"
             "int 10 ax=4F02 bx=0100 cx=0000 dx=0000 es=0000 di=0000\n"
             "mode 0100\n"
@@ -198,7 +198,7 @@ TEST(Adapter, DacTakesRedGreenBlueInTurnAndMovesOn) {
   Platform::PortOut(0x3C8, 0x10);  // a new index starts again at red
   Platform::PortOut(0x3C9, 7);
   EXPECT_EQ(Platform::DacEntry(0x10).Red, 7);
-  const std::string trace = Platform::TakeTrace();
+  const std::string trace = Platform::TraceTakeKept();
   EXPECT_EQ(trace.substr(0, 24), "out 03C8 FF\nout 03C9 01\n");
   EXPECT_NE(trace.find("out 03C9 FF\nout 03C8 10\nout 03C9 07\n"), std::string::npos);
 }

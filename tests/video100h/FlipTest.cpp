@@ -29,8 +29,8 @@ class Flip : public ::testing::TestWithParam<uint16_t> {
         pixel = static_cast<uint8_t>(state >> 24);
       }
     }
-    Platform::TakeConsole();
-    Platform::TakeTrace();
+    Platform::ConsoleTakeCaptured();
+    Platform::TraceTakeKept();
   }
   void TearDown() override { Video100h::CloseVirtualPage(page); }
 
@@ -43,7 +43,7 @@ TEST_P(Flip, EveryPixelLandsAtItsLinearAddressAndNothingElseIsWritten) {
   // Behind the picture: the rest of bank 3 marked, the rest of video memory as the mode set left it.
   Video100h::SetBank(3);
   std::memset(Platform::VideoWindow() + 59392, 0xEE, 65536 - 59392);
-  Platform::TakeTrace();
+  Platform::TraceTakeKept();
   std::vector<std::array<uint8_t, 64000>> before;
   for (auto* quadrant : page.Quadrants) before.push_back(*quadrant);
 
@@ -73,7 +73,7 @@ TEST_P(Flip, SelectsBanksZeroToThreeThroughWindowAThenB) {
       expected += line;
     }
   }
-  EXPECT_EQ(Platform::TakeTrace(), expected);
+  EXPECT_EQ(Platform::TraceTakeKept(), expected);
   EXPECT_EQ(Platform::VideoWindow(), Platform::VideoMemory() + 3 * 65536);  // left on bank 3
 }
 

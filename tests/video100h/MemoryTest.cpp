@@ -10,8 +10,8 @@ TEST(CheckMemory, ReturnsSilentlyInTextModeWhenBalanced) {
   TestMachine::Fresh();
   Video100h::FreeHeapAtStart = Platform::MemAvail();
   Video100h::CheckMemory();
-  EXPECT_EQ(Platform::TakeConsole(), "");
-  EXPECT_EQ(Platform::DisplayMode(), 3);
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "");
+  EXPECT_EQ(Platform::AdapterMode(), 3);
 }
 
 TEST(CheckMemory, ReportsTheDifferenceWithItsSign) {
@@ -20,7 +20,7 @@ TEST(CheckMemory, ReportsTheDifferenceWithItsSign) {
     TestMachine::Fresh();
     Video100h::FreeHeapAtStart = Platform::MemAvail() + difference;
     EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::CheckMemory(); }), 2);
-    EXPECT_EQ(Platform::TakeConsole(),
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(),
               "MemoryManagement-error detected:\nWe have a memory-difference of totally " + text + " bytes!\a\n");
   }
 }
@@ -28,9 +28,9 @@ TEST(CheckMemory, ReportsTheDifferenceWithItsSign) {
 TEST(SystemError, WritesHeadingAndMessageOnTwoLines) {
   TestMachine::Fresh();
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::SystemError(""); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video100hSystemError at: \n\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video100hSystemError at: \n\n");
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::SystemError(std::string(300, 'x')); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video100hSystemError at: \n" + std::string(255, 'x') + "\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video100hSystemError at: \n" + std::string(255, 'x') + "\n");
 }
 
 }  // namespace

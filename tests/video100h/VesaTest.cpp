@@ -35,21 +35,21 @@ TEST(InitVesa, ReportsModeAndWorksOutTheBankStep) {
     TestMachine::Fresh(WithGranularity(granularity));
     Video100h::SetClipWindow(10, 10, 20, 20);
     Video100h::InitVesa();
-    EXPECT_EQ(Platform::TakeConsole(), Report(c.Printed));
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), Report(c.Printed));
     EXPECT_EQ(Video100h::GranulesPerBank, granules) << granularity;
     EXPECT_EQ(Video100h::FreeHeapAtStart, Platform::MemAvail());
     for (const Video13h::ClipRect& share : Video100h::QuadrantClip) {
       EXPECT_EQ((std::array<int, 4>{share.X1, share.X2, share.Y1, share.Y2}), (std::array<int, 4>{0, 319, 0, 199}));
     }
     EXPECT_EQ(Video100h::VbeBuffer.Size, 0);  // no block held between calls
-    EXPECT_EQ(Platform::DisplayMode(), 3);
+    EXPECT_EQ(Platform::AdapterMode(), 3);
   }
 }
 
 TEST(InitVesa, GranularityZeroLeavesTheBankStepAtZero) {
   TestMachine::Fresh(WithGranularity(0));
   Video100h::InitVesa();
-  EXPECT_EQ(Platform::TakeConsole(), Report("0"));
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), Report("0"));
   EXPECT_EQ(Video100h::GranulesPerBank, 0);
 }
 
@@ -66,8 +66,8 @@ TEST(InitVesa, OnlyTheExactSignatureCounts) {
     Platform::GlobalDosFree(static_cast<uint16_t>(block));
 
     EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::InitVesa(); }), 1) << signature;
-    EXPECT_EQ(Platform::TakeConsole(), "VESA VBE      : not found!\nPlease install VBE VESA-driver and run again.\n");
-    EXPECT_EQ(Platform::TakeTrace(), "int 10 ax=4F00 bx=0000 cx=0000 dx=0000 es=1000 di=0000\n");  // no 4F01h
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), "VESA VBE      : not found!\nPlease install VBE VESA-driver and run again.\n");
+    EXPECT_EQ(Platform::TraceTakeKept(), "int 10 ax=4F00 bx=0000 cx=0000 dx=0000 es=1000 di=0000\n");  // no 4F01h
   }
 }
 
@@ -92,8 +92,8 @@ TEST(InitVesa, RefusedCallEndsWithTheHostTextAndExitZero) {
               }),
               0)
         << std::hex << c.Ax;
-    EXPECT_EQ(Platform::TakeConsole(), c.Console);
-    EXPECT_EQ(Platform::DisplayMode(), 3);
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), c.Console);
+    EXPECT_EQ(Platform::AdapterMode(), 3);
   }
 }
 
@@ -102,21 +102,21 @@ TEST(InitVesa, NoConventionalMemoryIsAnErrorNotAWriteToZero) {
   settings.DosMemory = 0;
   TestMachine::Fresh(settings);
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::InitVesa(); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video100hSystemError at: \nNo conventional memory for the VBE information block!\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video100hSystemError at: \nNo conventional memory for the VBE information block!\n");
   const uint8_t* low = Platform::RealModeMemory();
   EXPECT_TRUE(std::all_of(low, low + 1024, [](uint8_t b) { return b == 0; }));
-  EXPECT_EQ(Platform::TakeTrace().find("ax=4F00"), std::string::npos);
+  EXPECT_EQ(Platform::TraceTakeKept().find("ax=4F00"), std::string::npos);
 }
 
 TEST(SetVesaMode, SetsTheModeThroughFunction02hOverThePreviousRegisters) {
   TestMachine::Fresh();
   Video100h::InitVesa();
-  Platform::TakeTrace();
+  Platform::TraceTakeKept();
   Video100h::SetVesaMode(0x100);
-  EXPECT_EQ(Platform::DisplayMode(), 0x100);
+  EXPECT_EQ(Platform::AdapterMode(), 0x100);
   Video100h::SetVesaMode(3);
-  EXPECT_EQ(Platform::DisplayMode(), 3);
-  EXPECT_EQ(Platform::TakeTrace(),
+  EXPECT_EQ(Platform::AdapterMode(), 3);
+  EXPECT_EQ(Platform::TraceTakeKept(),
             "int 10 ax=4F02 bx=0100 cx=0100 dx=0000 es=1000 di=0000\n"
             "mode 0100\n"
             "int 10 ax=4F02 bx=0003 cx=0100 dx=0000 es=1000 di=0000\n"

@@ -107,13 +107,13 @@ TEST_F(VirtualPageTest, OpensClearedAndActive) {
 TEST_F(VirtualPageTest, OpenAndCloseErrorsEndTheProgram) {
   Video100h::OpenVirtualPage(page);
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video100h::OpenVirtualPage(page); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video100hSystemError at: \nTrying to open an already existing page!\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video100hSystemError at: \nTrying to open an already existing page!\n");
 
   Video100h::CloseVirtualPage(page);
   for (auto* q : page.Quadrants) EXPECT_EQ(q, nullptr);
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video100h::CloseVirtualPage(page); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video100hSystemError at: \nTrying to close an already closed page!\n");
-  EXPECT_EQ(Platform::DisplayMode(), 3);
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video100hSystemError at: \nTrying to close an already closed page!\n");
+  EXPECT_EQ(Platform::AdapterMode(), 3);
 
   Video100h::OpenVirtualPage(page);  // a closed record opens again
   EXPECT_NE(page.Quadrants[0], nullptr);

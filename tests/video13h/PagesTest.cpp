@@ -64,22 +64,22 @@ TEST_F(PagesTest, OpenPageTakesAClearedPageAndMakesItActive) {
 TEST_F(PagesTest, OpeningAnOpenPageOrClosingANullPageEndsTheProgram) {
   Video13h::PageBuffer* page = nullptr;
   Video13h::OpenPage(page);
-  Platform::TakeConsole();
+  Platform::ConsoleTakeCaptured();
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::OpenPage(page); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: Trying to open an already existing page!\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Trying to open an already existing page!\n");
 
   // Closed but not reset by its owner: still refused.
   TestMachine::Fresh();
   page = nullptr;
   Video13h::OpenPage(page);
   Video13h::ClosePage(page);
-  Platform::TakeConsole();
+  Platform::ConsoleTakeCaptured();
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::OpenPage(page); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: Trying to open an already existing page!\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Trying to open an already existing page!\n");
 
   TestMachine::Fresh();
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Video13h::ClosePage(nullptr); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: Trying to close an already closed page!\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Trying to close an already closed page!\n");
 }
 
 TEST_F(PagesTest, OpenPageOnAnExhaustedHeapIsRunTimeError203WithoutAModeSet) {
@@ -88,20 +88,20 @@ TEST_F(PagesTest, OpenPageOnAnExhaustedHeapIsRunTimeError203WithoutAModeSet) {
   TestMachine::Fresh(settings);
   Video13h::PageBuffer* page = nullptr;
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::OpenPage(page); }), 203);
-  EXPECT_EQ(Platform::TakeConsole(), "Runtime error 203 at 0000:0000.\n");
-  EXPECT_EQ(Platform::TakeTrace(), "");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Runtime error 203 at 0000:0000.\n");
+  EXPECT_EQ(Platform::TraceTakeKept(), "");
 }
 
 TEST_F(PagesTest, SystemErrorSetsTextModeThenWritesOneLineCutTo255Characters) {
-  Platform::TakeTrace();
+  Platform::TraceTakeKept();
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Video13h::SystemError("Something broke."); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: Something broke.\n");
-  EXPECT_EQ(Platform::TakeTrace(), "int 10 ax=0003 bx=0000 cx=0000 dx=0000 es=0000 di=0000\nmode 0003\n");
-  EXPECT_EQ(Platform::DisplayMode(), 3);
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Something broke.\n");
+  EXPECT_EQ(Platform::TraceTakeKept(), "int 10 ax=0003 bx=0000 cx=0000 dx=0000 es=0000 di=0000\nmode 0003\n");
+  EXPECT_EQ(Platform::AdapterMode(), 3);
 
   const std::string longMessage = std::string(250, 'a') + "bcdefghij";
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::SystemError(longMessage); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: " + longMessage.substr(0, 255) + "\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: " + longMessage.substr(0, 255) + "\n");
 }
 
 }  // namespace

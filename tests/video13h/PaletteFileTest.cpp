@@ -39,7 +39,7 @@ TEST_F(PaletteFileTest, SplitsTheFileIntoRedGreenAndBluePlanes) {
       ASSERT_EQ(palette[256 + i], static_cast<uint8_t>(bytes[3 * i + 1])) << i;
       ASSERT_EQ(palette[512 + i], static_cast<uint8_t>(bytes[3 * i + 2])) << i;
     }
-    EXPECT_EQ(Platform::TakeConsole(), "");
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), "");
     EXPECT_EQ(Platform::IoResult(), 0);
   }
 }
@@ -50,13 +50,13 @@ TEST_F(PaletteFileTest, AShortEmptyOrMissingFileEndsTheProgram) {
     Write(FileBytes(size));
     Video13h::Palette palette{};
     EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadPalette(Name, palette); }), 1) << size;
-    EXPECT_EQ(Platform::TakeConsole(), Failure) << size;
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(), Failure) << size;
   }
   TestMachine::Fresh();
   std::remove((files.Path() / "PAL" / "QUILX.PAL").c_str());
   Video13h::Palette palette{};
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadPalette(Name, palette); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), Failure);
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), Failure);
 }
 
 TEST_F(PaletteFileTest, SetPaletteWritesEveryEntryWithItsOwnIndexInOrder) {
@@ -67,7 +67,7 @@ TEST_F(PaletteFileTest, SetPaletteWritesEveryEntryWithItsOwnIndexInOrder) {
   palette[517] = 30;
   palette[255] = 200;  // above 63: written to the port unchanged
   const Video13h::Palette copy = palette;
-  Platform::TakeTrace();
+  Platform::TraceTakeKept();
   Video13h::SetPalette(palette);
 
   std::string expected;
@@ -80,7 +80,7 @@ TEST_F(PaletteFileTest, SetPaletteWritesEveryEntryWithItsOwnIndexInOrder) {
       expected += line;
     }
   }
-  const std::string trace = Platform::TakeTrace();
+  const std::string trace = Platform::TraceTakeKept();
   EXPECT_EQ(trace, expected);
   EXPECT_NE(trace.find("out 03C9 C8\n"), std::string::npos);
   EXPECT_NE(trace.find("out 03C8 05\nout 03C9 0A\nout 03C9 14\nout 03C9 1E\n"), std::string::npos);

@@ -34,17 +34,17 @@ class SpriteFileTest : public ::testing::Test {
     Write(bytes);
     Sprite sprite{};
     const int code = TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(Name, sprite); });
-    EXPECT_EQ(code, -1) << Platform::TakeConsole();
+    EXPECT_EQ(code, -1) << Platform::ConsoleTakeCaptured();
     return sprite;
   }
 
   // Loads the file, which must end the program; returns the console text.
   std::string Fail(const std::string& bytes, int expectedCode = 1) {
     Write(bytes);
-    Platform::TakeConsole();
+    Platform::ConsoleTakeCaptured();
     Sprite sprite{};
     EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(Name, sprite); }), expectedCode);
-    return Platform::TakeConsole();
+    return Platform::ConsoleTakeCaptured();
   }
 
   TestMachine::SceneFiles files;
@@ -58,7 +58,7 @@ TEST_F(SpriteFileTest, LoadsATwoByTwoImageAndFreeSpriteGivesTheBlockBack) {
   ASSERT_NE(sprite.Pixels, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(sprite.Pixels), 4), "\x01\x02\x03\x04");
   EXPECT_EQ(Platform::MemAvail(), freeBefore - 4);  // the shape of its rows lies outside the heap
-  EXPECT_EQ(Platform::TakeConsole(), "");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "");
   ASSERT_NE(sprite.Rows, nullptr);
   EXPECT_FALSE(sprite.Rows->Made);  // until the first draw
 
@@ -154,7 +154,7 @@ TEST_F(SpriteFileTest, AnEmptyImageTakesNoBlockAndMayBeLoadedAgain) {
   Video13h::LoadSprite(Name, sprite);  // Pixels is null: allowed without FreeSprite
   Video13h::FreeSprite(sprite);
   EXPECT_EQ(Platform::MemAvail(), freeBefore);
-  EXPECT_EQ(Platform::TakeConsole(), "");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "");
 }
 
 TEST_F(SpriteFileTest, ImagesOfMoreThan65535PixelsAreRefused) {
@@ -173,36 +173,36 @@ TEST_F(SpriteFileTest, ImagesOfMoreThan65535PixelsAreRefused) {
 TEST_F(SpriteFileTest, FilesThatCannotBeOpenedForReadingAndWritingGetTheOpenFailureMessage) {
   Sprite sprite{};
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(Name, sprite); }), 1);  // no such file
-  EXPECT_EQ(Platform::TakeConsole(), OpenFailure);
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), OpenFailure);
 
   TestMachine::Fresh();
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(".\\NODIR\\TEST.CLB", sprite); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: Error occurred when trying to load \".\\NODIR\\TEST.CLB\".\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Error occurred when trying to load \".\\NODIR\\TEST.CLB\".\n");
 
   // Readable but without a write permission bit: read-only, even for root.
   TestMachine::Fresh();
   Write(Pixels(4) + "DIMS:0 0 1 1");
   ASSERT_EQ(::chmod((files.Path() / "GFX" / "TEST.CLB").c_str(), 0444), 0);
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(Name, sprite); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), OpenFailure);
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), OpenFailure);
 
   TestMachine::Fresh();
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(".\\GFX", sprite); }), 1);  // a directory
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: Error occurred when trying to load \".\\GFX\".\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Error occurred when trying to load \".\\GFX\".\n");
 
   // The message is cut with the text it is in.
   TestMachine::Fresh();
   const std::string longName = ".\\" + std::string(240, 'N') + ".CLB";
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(longName, sprite); }), 1);
   const std::string line = "Error occurred when trying to load \"" + longName + "\".";
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: " + line.substr(0, 255) + "\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: " + line.substr(0, 255) + "\n");
 }
 
 TEST_F(SpriteFileTest, ASpriteThatHoldsPixelsIsNotLoadedAgain) {
   Sprite sprite = Load(Pixels(4) + "DIMS:0 0 1 1");
-  Platform::TakeConsole();
+  Platform::ConsoleTakeCaptured();
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(Name, sprite); }), 1);
-  EXPECT_EQ(Platform::TakeConsole(), "Video13hSystemError at: Trying to load a Sprite in an exiting one!\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Trying to load a Sprite in an exiting one!\n");
 }
 
 TEST_F(SpriteFileTest, TooFewPixelBytesAreRunTimeError100) {
