@@ -90,6 +90,15 @@ void StartProgramScene() {
   if (devNull >= 0) ::close(devNull);
 }
 
+void ProgramSceneOnce() {
+  static const bool ready = [] {
+    PowerOnHeadless();
+    StartProgramScene();
+    return true;
+  }();
+  (void)ready;
+}
+
 std::vector<uint8_t> ShownPicture() {
   const uint8_t* memory = Platform::VideoMemory();
   return std::vector<uint8_t>(memory, memory + 256000);

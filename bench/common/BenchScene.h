@@ -35,6 +35,10 @@ void PowerOnHeadless();
 // PowerOnHeadless first. Only once per process.
 void StartProgramScene();
 
+// PowerOnHeadless and StartProgramScene, the first time it is called; later
+// calls do nothing. For benchmarks that share the program's scene.
+void ProgramSceneOnce();
+
 // The 256000 bytes of the picture in video memory.
 std::vector<uint8_t> ShownPicture();
 

@@ -21,12 +21,7 @@ namespace {
 // The scene is set up once, by the program's own InitScene, for all the
 // benchmarks below.
 void Scene(benchmark::State& state) {
-  static const bool ready = [] {
-    BenchScene::PowerOnHeadless();
-    BenchScene::StartProgramScene();
-    return true;
-  }();
-  (void)ready;
+  BenchScene::ProgramSceneOnce();
   Video13h::RowTransfer::Select(Video13h::RowTransfer::Best());
   state.SetLabel(std::string(Video13h::RowTransfer::Name(Video13h::RowTransfer::Selected())));
 }

@@ -17,12 +17,7 @@ void IgnoreInterval(const Platform::FrameInterval&) {}
 
 // The time of one frame of the program's loop, headless, in nanoseconds.
 double FrameNs() {
-  static const bool ready = [] {
-    BenchScene::PowerOnHeadless();
-    BenchScene::StartProgramScene();
-    return true;
-  }();
-  (void)ready;
+  BenchScene::ProgramSceneOnce();
   Video13h::RowTransfer::Select(Video13h::RowTransfer::Best());
   constexpr int Frames = 3000;
   for (int i = 0; i < 200; ++i) benchmark::DoNotOptimize(Benchmark::DrawFrame());
