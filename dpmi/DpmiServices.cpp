@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/base/Bytes.h"
 #include "platform/Platform.h"
+#include "platform/base/Bytes.h"
 
 namespace DpmiServices {
 

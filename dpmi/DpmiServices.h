@@ -35,7 +35,7 @@ struct DosMemoryBlock {
   uint32_t ProtectedPointer;  // selector:0000
   uint16_t Selector;
   uint16_t ZeroWord1;
-  uint32_t RealModePointer;   // segment:0000
+  uint32_t RealModePointer;  // segment:0000
   uint16_t Segment;
   uint16_t ZeroWord2;
   uint16_t Size;

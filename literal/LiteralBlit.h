@@ -19,9 +19,7 @@ inline void BlockRow(uint8_t* d, const uint8_t* s, int32_t v) {
   }
   uint16_t half;
   switch (v % 4) {
-    case 1:
-      d[0] = s[0];
-      break;
+    case 1: d[0] = s[0]; break;
     case 2:
       std::memcpy(&half, s, 2);
       std::memcpy(d, &half, 2);
@@ -31,8 +29,7 @@ inline void BlockRow(uint8_t* d, const uint8_t* s, int32_t v) {
       std::memcpy(d, &half, 2);
       d[2] = s[2];
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -68,8 +65,8 @@ inline Clipped Clip(int16_t x, int16_t y, uint16_t width, uint16_t height, const
 }
 
 // One blit into one 320 x 200 page, opaque or with a transparent colour.
-inline void Blit(uint8_t* page, const Video13h::ClipRect& clip, int16_t x, int16_t y, uint16_t width,
-                 uint16_t height, const uint8_t* pixels, bool transparentMode, uint8_t transparent) {
+inline void Blit(uint8_t* page, const Video13h::ClipRect& clip, int16_t x, int16_t y, uint16_t width, uint16_t height,
+                 const uint8_t* pixels, bool transparentMode, uint8_t transparent) {
   const Clipped part = Clip(x, y, width, height, clip);
   if (!part.Visible) return;
   uint8_t* d = page + part.DestOffset;

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/Settings.h"
 #include "platform/base/BuildVersion.h"
 #include "platform/dos/RuntimeBoard.h"
-#include "platform/Settings.h"
 
 namespace Platform {
 
@@ -28,8 +28,8 @@ std::string UsageText() {
          "(vbebench-scene DIR writes them). The files must be writable by the user:\n"
          "they are opened for reading and writing, as DOS opens them.\n"
          "\n"
-         "Settings (environment variables):\n"
-         + SettingsUsage() +
+         "Settings (environment variables):\n" +
+         SettingsUsage() +
          "\n"
          "Exit codes:\n"
          "  0    a completed run (also after a real-mode call that the DPMI host refused)\n"

@@ -14,37 +14,37 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/Adapter.h"
-#include "platform/pc/AdapterBoard.h"
-#include "platform/pc/Clock.h"
-#include "platform/pc/ClockBoard.h"
 #include "platform/CommandLine.h"
+#include "platform/base/Printable.h"
+#include "platform/display/Display.h"
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
-#include "platform/display/Display.h"
 #include "platform/dos/DosFiles.h"
 #include "platform/dos/DosFilesBoard.h"
-#include "platform/pc/DpmiHost.h"
-#include "platform/pc/DpmiHostBoard.h"
-#include "platform/pc/FrameProbe.h"
+#include "platform/dos/ResultFile.h"
+#include "platform/dos/ResultFileBoard.h"
+#include "platform/dos/Runtime.h"
+#include "platform/dos/RuntimeBoard.h"
+#include "platform/dos/SamplesLog.h"
 #include "platform/host/Hint.h"
+#include "platform/host/OutputFile.h"
+#include "platform/host/Signals.h"
+#include "platform/host/StatusLine.h"
+#include "platform/host/Terminal.h"
 #include "platform/keyboard/InputReader.h"
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyScript.h"
 #include "platform/keyboard/Keyboard.h"
 #include "platform/keyboard/KeyboardBoard.h"
-#include "platform/base/Printable.h"
+#include "platform/pc/Adapter.h"
+#include "platform/pc/AdapterBoard.h"
+#include "platform/pc/Clock.h"
+#include "platform/pc/ClockBoard.h"
+#include "platform/pc/DpmiHost.h"
+#include "platform/pc/DpmiHostBoard.h"
+#include "platform/pc/FrameProbe.h"
 #include "platform/pc/RealMemory.h"
 #include "platform/pc/RealMemoryBoard.h"
-#include "platform/dos/ResultFile.h"
-#include "platform/dos/ResultFileBoard.h"
-#include "platform/dos/SamplesLog.h"
-#include "platform/dos/Runtime.h"
-#include "platform/dos/RuntimeBoard.h"
-#include "platform/host/OutputFile.h"
-#include "platform/host/Signals.h"
-#include "platform/host/StatusLine.h"
-#include "platform/host/Terminal.h"
 #include "platform/pc/Trace.h"
 #include "platform/pc/VideoBios.h"
 #include "platform/pc/VideoBiosBoard.h"
@@ -123,9 +123,10 @@ void FaultReported(uint16_t code) {
   constexpr uint16_t DivisionByZero = 200;
   if (code != DivisionByZero || !KeyboardKeyAtFirstPoll()) return;
   ConsoleFlush();
-  Hint("a key was already waiting as the frames began, so no time passed (run-time error 200); keys typed "
-       "ahead, or a standard input that is closed, empty or redirected, do this; VBEBENCH_SECONDS or "
-       "VBEBENCH_FRAMES runs without keys");
+  Hint(
+      "a key was already waiting as the frames began, so no time passed (run-time error 200); keys typed "
+      "ahead, or a standard input that is closed, empty or redirected, do this; VBEBENCH_SECONDS or "
+      "VBEBENCH_FRAMES runs without keys");
 }
 
 void ModeSet(uint16_t oldMode, uint16_t newMode) {

@@ -3,15 +3,15 @@
 // program's face). The machine's power-on, shut-down and hooks are the
 // board's: Machine.h and the rooms' *Board.h headers.
 #pragma once
-#include "platform/pc/Adapter.h"
-#include "platform/pc/Clock.h"
+#include "platform/base/TextToInt.h"
 #include "platform/dos/Console.h"
 #include "platform/dos/DosFiles.h"
-#include "platform/host/Hint.h"
-#include "platform/pc/DpmiHost.h"
-#include "platform/keyboard/Keyboard.h"
-#include "platform/pc/RealMemory.h"
 #include "platform/dos/ResultFile.h"
 #include "platform/dos/Runtime.h"
-#include "platform/base/TextToInt.h"
+#include "platform/host/Hint.h"
+#include "platform/keyboard/Keyboard.h"
+#include "platform/pc/Adapter.h"
+#include "platform/pc/Clock.h"
+#include "platform/pc/DpmiHost.h"
+#include "platform/pc/RealMemory.h"
 #include "platform/pc/VideoBios.h"

@@ -160,8 +160,7 @@ struct Setting {
 };
 
 constexpr std::array<Setting, 14> Table{{
-    {"DISPLAY", "auto, window or none",
-     "auto|window|none", "a window, or none (headless); auto: a window if one opens",
+    {"DISPLAY", "auto, window or none", "auto|window|none", "a window, or none (headless); auto: a window if one opens",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v == "auto") {
          s.Display = DisplayKind::Auto;
@@ -174,62 +173,56 @@ constexpr std::array<Setting, 14> Table{{
        }
        return true;
      }},
-    {"FRAMES", "a whole number from 1 to 2147483647",
-     "N", "run exactly N frames (scripted key)",
+    {"FRAMES", "a whole number from 1 to 2147483647", "N", "run exactly N frames (scripted key)",
      [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxFrames, n) || n < 1) return false;
        s.Frames = static_cast<uint32_t>(n);
        return true;
      }},
-    {"SECONDS", "a number of seconds above 0 and at most 1000000000, such as 2 or 0.5",
-     "S", "run S seconds (scripted key)",
+    {"SECONDS", "a number of seconds above 0 and at most 1000000000, such as 2 or 0.5", "S",
+     "run S seconds (scripted key)",
      [](std::string_view v, Settings& s, ListFault&) { return ParseSeconds(v, s.Seconds); }},
-    {"CLOCK", "a time HH:MM:SS.hh (hours 00..23, minutes and seconds 00..59, hundredths 00..99)",
-     "HH:MM:SS.hh,...", "scripted readings of the time of day",
+    {"CLOCK", "a time HH:MM:SS.hh (hours 00..23, minutes and seconds 00..59, hundredths 00..99)", "HH:MM:SS.hh,...",
+     "scripted readings of the time of day",
      [](std::string_view v, Settings& s, ListFault& fault) {
        return ParseList<ClockReading>(v, ParseClockReading, s.Clock, fault);
      },
      true},
-    {"HEAP", "a byte count of at most 2147483647",
-     "BYTES", "the runtime heap's size (16777216)",
+    {"HEAP", "a byte count of at most 2147483647", "BYTES", "the runtime heap's size (16777216)",
      [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxHeap, n)) return false;
        s.HeapSize = static_cast<uint32_t>(n);
        return true;
      }},
-    {"DOS_MEMORY", "a byte count of at most 589824",
-     "BYTES", "conventional memory for DOS blocks (409600)",
+    {"DOS_MEMORY", "a byte count of at most 589824", "BYTES", "conventional memory for DOS blocks (409600)",
      [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, MaxDosMemory, n)) return false;
        s.DosMemory = static_cast<uint32_t>(n);
        return true;
      }},
-    {"VBE", "present or absent",
-     "present|absent", "whether the video BIOS has a VBE",
+    {"VBE", "present or absent", "present|absent", "whether the video BIOS has a VBE",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v != "present" && v != "absent") return false;
        s.VbePresent = v == "present";
        return true;
      }},
-    {"VBE_GRANULARITY", "a whole number of KB from 1 to 128",
-     "KB", "the VBE window granularity, 1..128 (64)",
+    {"VBE_GRANULARITY", "a whole number of KB from 1 to 128", "KB", "the VBE window granularity, 1..128 (64)",
      [](std::string_view v, Settings& s, ListFault&) {
        uint64_t n = 0;
        if (!ParseWhole(v, 128, n) || n < 1) return false;
        s.VbeGranularity = static_cast<uint16_t>(n);
        return true;
      }},
-    {"DPMI_REFUSE", "AX:CODE, each 1 to 4 hexadecimal digits",
-     "AX:CODE,...", "real-mode calls that the DPMI host refuses",
+    {"DPMI_REFUSE", "AX:CODE, each 1 to 4 hexadecimal digits", "AX:CODE,...",
+     "real-mode calls that the DPMI host refuses",
      [](std::string_view v, Settings& s, ListFault& fault) {
        return ParseList<DpmiRefusal>(v, ParseRefusal, s.DpmiRefuse, fault);
      },
      true},
-    {"SCREENSHOT", "a path ending in .png",
-     "PATH.png", "the picture, written when the graphics mode ends",
+    {"SCREENSHOT", "a path ending in .png", "PATH.png", "the picture, written when the graphics mode ends",
      [](std::string_view v, Settings& s, ListFault&) {
        constexpr std::string_view Suffix = ".png";
        if (v.size() <= Suffix.size() || v.substr(v.size() - Suffix.size()) != Suffix) return false;
@@ -237,22 +230,19 @@ constexpr std::array<Setting, 14> Table{{
        s.Screenshot = std::string(v);
        return true;
      }},
-    {"TRACE", "a path",
-     "PATH", "the hardware trace, one line per event",
+    {"TRACE", "a path", "PATH", "the hardware trace, one line per event",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Trace = std::string(v);
        return true;
      }},
-    {"RESULT", "a path",
-     "PATH", "append the result as one JSON line at a normal end",
+    {"RESULT", "a path", "PATH", "append the result as one JSON line at a normal end",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Result = std::string(v);
        return true;
      }},
-    {"SAMPLES", "a path",
-     "PATH", "a CSV of the run, one line per 100 ms",
+    {"SAMPLES", "a path", "PATH", "a CSV of the run, one line per 100 ms",
      [](std::string_view v, Settings& s, ListFault&) {
        if (v.empty() || v.find('\0') != std::string_view::npos) return false;
        s.Samples = std::string(v);
@@ -260,8 +250,8 @@ constexpr std::array<Setting, 14> Table{{
      }},
     // The names of the variants are the program's: it checks them at start,
     // and refuses any other with the names this processor runs.
-    {"ROW_TRANSFER", "auto or the name of a row transfer",
-     "auto|NAME", "the frame loop's row transfer (portable, sse2, ...)",
+    {"ROW_TRANSFER", "auto or the name of a row transfer", "auto|NAME",
+     "the frame loop's row transfer (portable, sse2, ...)",
      [](std::string_view v, Settings& s, ListFault&) {
        s.RowTransfer = std::string(v);
        return true;

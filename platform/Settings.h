@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/Clock.h"
-#include "platform/display/Display.h"
-#include "platform/pc/DpmiHostBoard.h"
 #include "platform/base/Printable.h"
+#include "platform/display/Display.h"
+#include "platform/pc/Clock.h"
+#include "platform/pc/DpmiHostBoard.h"
 
 namespace Platform {
 
 struct Settings {
   DisplayKind Display = DisplayKind::Auto;
-  uint32_t Frames = 0;     // 0: not set
-  double Seconds = 0;      // 0: not set
+  uint32_t Frames = 0;  // 0: not set
+  double Seconds = 0;   // 0: not set
   std::vector<ClockReading> Clock;
   uint32_t HeapSize = 16777216;
   uint32_t DosMemory = 409600;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 namespace RunReport {
@@ -77,8 +76,8 @@ bool ReadRecord(std::string_view line, Record& out, std::string& why) {
   }
   record.HasP99 = Number(object, "frame_us_p99", record.FrameUsP99);
   for (const auto& [key, value] : object.items()) {
-    record.Text[key] = value.is_string() ? value.get<std::string>()
-                                         : value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    record.Text[key] =
+        value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
   out = std::move(record);
   return true;

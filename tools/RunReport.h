@@ -19,7 +19,7 @@ const std::vector<std::string>& DefaultGrouping();
 // JSON writes them), and its two figures.
 struct Record {
   std::map<std::string, std::string> Text;
-  double Rate = 0;         // monotonic_frames_per_second, else frames_per_second
+  double Rate = 0;  // monotonic_frames_per_second, else frames_per_second
   bool HasP99 = false;
   double FrameUsP99 = 0;
 };
@@ -36,8 +36,8 @@ struct Group {
   double Median = 0;
   double Lowest = 0;
   double Highest = 0;
-  double IqrPercent = 0;      // the interquartile range over the median, in percent
-  bool HasP99 = false;        // whether any run has frame_us_p99
+  double IqrPercent = 0;  // the interquartile range over the median, in percent
+  bool HasP99 = false;    // whether any run has frame_us_p99
   double MedianFrameUsP99 = 0;
 };
 

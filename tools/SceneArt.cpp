@@ -17,18 +17,18 @@ namespace {
 // ---------------------------------------------------------------- palette
 
 // Where the colour ramps lie in the palette.
-constexpr int SkyRamp = 1;       // 1..31, and the three ramps after it, 32 each
+constexpr int SkyRamp = 1;  // 1..31, and the three ramps after it, 32 each
 constexpr int BackgroundRamps[Titles] = {1, 32, 64, 96};
-constexpr int FireRamp = 128;    // 128..159, the lettering
-constexpr int RedRamp = 160;     // 160..191, the ball's red panels
-constexpr int CreamRamp = 192;   // 192..223, the ball's light panels
-constexpr int GreyRamp = 224;    // 224..239, the sparkles
-constexpr int GoldRamp = 240;    // 240..255, the frame of the title cards
+constexpr int FireRamp = 128;   // 128..159, the lettering
+constexpr int RedRamp = 160;    // 160..191, the ball's red panels
+constexpr int CreamRamp = 192;  // 192..223, the ball's light panels
+constexpr int GreyRamp = 224;   // 224..239, the sparkles
+constexpr int GoldRamp = 240;   // 240..255, the frame of the title cards
 constexpr int RampLength = 32;
 constexpr int ShortRampLength = 16;
 
 struct Stop {
-  double At;  // 0..1 along the ramp
+  double At;                // 0..1 along the ramp
   double Red, Green, Blue;  // 6-bit intensities
 };
 
@@ -313,8 +313,10 @@ Picture BallFrame(int n) {
       const double light = std::min(1.0, 0.16 + 0.84 * diffuse);
       const int ramp = red && !cap ? RedRamp : CreamRamp;
       int shade = static_cast<int>(std::lround(light * (RampLength - 5)));
-      if (specular > 0.55) shade = RampLength - 1;
-      else if (specular > 0.3) shade = std::max(shade, RampLength - 3);
+      if (specular > 0.55)
+        shade = RampLength - 1;
+      else if (specular > 0.3)
+        shade = std::max(shade, RampLength - 3);
       p.Pixels[static_cast<std::size_t>(y * BallWidth + x)] = static_cast<uint8_t>(ramp + shade);
     }
   }

@@ -230,10 +230,16 @@ void DrawGroups(const std::string& gnuplot, const std::string& out, const std::v
       "set boxwidth 0.6\n"
       "set ylabel 'frames per second'\n"
       "set yrange [0:*]\n"
-      "set xrange [-0.6:" + std::to_string(groups.size()) + "-0.4]\n"
+      "set xrange [-0.6:" +
+      std::to_string(groups.size()) +
+      "-0.4]\n"
       "set grid ytics\n"
-      "set bmargin " + std::to_string(groups.front().Values.size() + 2) + "\n"
-      "set xtics (" + tics + ") noenhanced\n"
+      "set bmargin " +
+      std::to_string(groups.front().Values.size() + 2) +
+      "\n"
+      "set xtics (" +
+      tics +
+      ") noenhanced\n"
       "set title 'Frames per second: median, lowest to highest' noenhanced\n"
       "plot data using 1:2 with boxes lc rgb '#4477aa' notitle, \\\n"
       "     data using 1:2:3:4 with yerrorbars lc rgb '#222222' pt -1 notitle\n";

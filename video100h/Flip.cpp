@@ -93,11 +93,11 @@ constexpr FlipSchedule Schedule = MakeFlipSchedule();
 //   bank 3; row 307 columns 128..319 at 0 from Q2 34368, 320..639 at 192 from Q3 34240;
 //           rows 308..399 at 512 from Q2|Q3 34560
 static_assert(Schedule.Count == 18);
-static_assert(Schedule.Steps[2].Dest == 65280 && Schedule.Steps[2].Amount == 256);   // row 102 crosses into bank 1
-static_assert(Schedule.Steps[9].Dest == 65344 && Schedule.Steps[9].Amount == 192);   // row 204 crosses into bank 2
-static_assert(Schedule.Steps[13].Dest == 65408 && Schedule.Steps[13].Amount == 128); // row 307 crosses into bank 3
+static_assert(Schedule.Steps[2].Dest == 65280 && Schedule.Steps[2].Amount == 256);    // row 102 crosses into bank 1
+static_assert(Schedule.Steps[9].Dest == 65344 && Schedule.Steps[9].Amount == 192);    // row 204 crosses into bank 2
+static_assert(Schedule.Steps[13].Dest == 65408 && Schedule.Steps[13].Amount == 128);  // row 307 crosses into bank 3
 static_assert(Schedule.Steps[17].Dest + uint32_t{Schedule.Steps[17].Amount} * ScreenRow ==
-              uint32_t{ScreenRow} * ScreenRows - 3 * BankBytes);                     // the picture ends in bank 3
+              uint32_t{ScreenRow} * ScreenRows - 3 * BankBytes);  // the picture ends in bank 3
 
 }  // namespace
 
@@ -132,16 +132,12 @@ void ShowVirtualPage(const VirtualPage& page) {
   for (uint8_t i = 0; i < Schedule.Count; ++i) {
     const FlipStep& step = Schedule.Steps[i];
     switch (step.Op) {
-      case FlipStep::SelectBank:
-        SetBank(step.Bank);
-        break;
+      case FlipStep::SelectBank: SetBank(step.Bank); break;
       case FlipStep::RowPairs:
         CopyRowPairs(source(step, step.Quadrant), source(step, step.Quadrant + 1), step.Dest,
                      static_cast<uint8_t>(step.Amount));
         break;
-      case FlipStep::Span:
-        CopySpan(step.Dest, source(step, step.Quadrant), step.Amount);
-        break;
+      case FlipStep::Span: CopySpan(step.Dest, source(step, step.Quadrant), step.Amount); break;
     }
   }
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <cstring>
 
-#include "platform/base/Bytes.h"
 #include "platform/Platform.h"
+#include "platform/base/Bytes.h"
 #include "video100h/Video100h.h"
 
 namespace Video100h {
@@ -50,9 +50,7 @@ void WriteNumberLine(std::string_view label, uint16_t value, std::string_view af
 
 }  // namespace
 
-void GetVbeInfo() {
-  CallVbeWithBuffer(0x4F00, 0, VbeInfo, "No conventional memory for the VBE information block!");
-}
+void GetVbeInfo() { CallVbeWithBuffer(0x4F00, 0, VbeInfo, "No conventional memory for the VBE information block!"); }
 
 void GetModeInfo(uint16_t mode) {
   CallVbeWithBuffer(0x4F01, mode, ModeInfo, "No conventional memory for the VBE mode information block!");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "video100h/Video100h.h"
-
 #include <utility>
+
+#include "video100h/Video100h.h"
 
 namespace Video100h {
 
@@ -98,9 +98,8 @@ void DrawBlock(int16_t x, int16_t y, Video13h::Sprite image) {
 }
 
 void DrawSprite(int16_t x, int16_t y, uint8_t transparent, Video13h::Sprite image) {
-  DrawIntoQuadrants(x, y, image, [&image, transparent](int16_t qx, int16_t qy) {
-    Video13h::DrawSprite(qx, qy, transparent, image);
-  });
+  DrawIntoQuadrants(
+      x, y, image, [&image, transparent](int16_t qx, int16_t qy) { Video13h::DrawSprite(qx, qy, transparent, image); });
 }
 
 }  // namespace Video100h

@@ -325,13 +325,12 @@ void Prepare(Shape& shape, const uint8_t* pixels, uint16_t width, uint16_t heigh
   shape.Made = true;
 }
 
-void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
-              uint32_t rows) {
+void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width, uint32_t rows) {
   inUse->CopyRows(dst, dstPitch, src, srcPitch, width, rows);
 }
 
-void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                    uint32_t srcPitch, uint32_t width, uint32_t rows) {
+void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right, uint32_t srcPitch,
+                    uint32_t width, uint32_t rows) {
   inUse->CopyPairedRows(dst, dstPitch, left, right, srcPitch, width, rows);
 }
 

@@ -42,8 +42,8 @@ struct RowShape {
 static_assert(sizeof(RowShape) == 6);
 
 struct Shape {
-  bool Made = false;  // false until the first Prepare
-  uint8_t Transparent = 0;  // the colour the rows were worked out for
+  bool Made = false;           // false until the first Prepare
+  uint8_t Transparent = 0;     // the colour the rows were worked out for
   std::vector<RowShape> Rows;  // one per row of the image, from the top
 };
 
@@ -60,14 +60,13 @@ void ShapedSpriteRows(uint8_t* dst, const uint8_t* src, const RowShape* rows, ui
 
 // Opaque rows with any destination pitch: the flip's copies into the video
 // window (two 320-byte halves of a 640-byte screen row, or one span).
-void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
-              uint32_t rows);
+void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width, uint32_t rows);
 
 // Two sources side by side: for each of rows rows, width bytes from left and
 // then width bytes from right at dst; dst advances by dstPitch, left and
 // right by srcPitch. The flip's screen rows made of two quadrants' rows.
-void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                    uint32_t srcPitch, uint32_t width, uint32_t rows);
+void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right, uint32_t srcPitch,
+                    uint32_t width, uint32_t rows);
 
 // The processor-specific versions, one kernel table each. The program
 // chooses one when it starts (the best that the processor runs, unless told

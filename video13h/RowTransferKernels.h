@@ -12,14 +12,14 @@
 
 namespace Video13h::RowTransfer::Kernels {
 
-using CopyFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
+using CopyFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width,
+                        uint32_t rows);
+using PairFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right, uint32_t srcPitch,
                         uint32_t width, uint32_t rows);
-using PairFn = void (*)(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right,
-                        uint32_t srcPitch, uint32_t width, uint32_t rows);
 using SpriteFn = void (*)(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
                           uint8_t transparent);
-using ShapedFn = void (*)(uint8_t* dst, const uint8_t* src, const RowShape* shape, uint32_t left,
-                          uint32_t width, uint32_t rows, uint32_t srcPitch, uint8_t transparent);
+using ShapedFn = void (*)(uint8_t* dst, const uint8_t* src, const RowShape* shape, uint32_t left, uint32_t width,
+                          uint32_t rows, uint32_t srcPitch, uint8_t transparent);
 
 struct Table {
   CopyFn CopyRows;

@@ -43,7 +43,7 @@ constexpr ClipRect WholePage{0, PageWidth - 1, 0, PageHeight - 1};
 struct Sprite {
   uint16_t Width;
   uint16_t Height;
-  uint8_t* Pixels;  // (Width * Height) mod 65536 bytes, or nullptr
+  uint8_t* Pixels;                     // (Width * Height) mod 65536 bytes, or nullptr
   RowTransfer::Shape* Rows = nullptr;  // the shape of the rows, or nullptr
 };
 

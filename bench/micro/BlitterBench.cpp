@@ -74,7 +74,8 @@ void BM_DrawBlock(benchmark::State& state) {
   const int64_t bytes = clipped ? 219 * 50 : 320 * 100;
   state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_DrawBlock)->ArgNames({"variant", "clipped"})
+BENCHMARK(BM_DrawBlock)
+    ->ArgNames({"variant", "clipped"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, LastVariant, 1), {0, 1}});
 
 // Ball frame 1 (34 x 38, colour 0 transparent): 0 at (101, 50), whole; 1 at
@@ -94,7 +95,8 @@ void BM_DrawSprite(benchmark::State& state) {
   const int64_t bytes = clipped ? 17 * 19 : 34 * 38;
   state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_DrawSprite)->ArgNames({"variant", "clipped"})
+BENCHMARK(BM_DrawSprite)
+    ->ArgNames({"variant", "clipped"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, LastVariant, 1), {0, 1}});
 
 // The transparent blitter as the sprite widens: a disc of the given width,

@@ -191,9 +191,8 @@ void BM_MemcpySpriteRows(benchmark::State& state) {
       const Benchmark::MovingSprite& m = Benchmark::MovingSprites[j];
       const Video13h::Sprite& image = Benchmark::SpriteFrames[m.Frame];
       for (uint16_t q = 0; q < 4; ++q) {
-        const Literal::Clipped part =
-            Literal::Clip(Video100h::QuadrantX(m.X, q), Video100h::QuadrantY(m.Y, q), image.Width, image.Height,
-                          Video100h::QuadrantClip[q]);
+        const Literal::Clipped part = Literal::Clip(Video100h::QuadrantX(m.X, q), Video100h::QuadrantY(m.Y, q),
+                                                    image.Width, image.Height, Video100h::QuadrantClip[q]);
         if (!Video100h::QuadrantReached[q] || !part.Visible) continue;
         uint8_t* d = Benchmark::ScenePage.Quadrants[q]->data() + part.DestOffset;
         const uint8_t* s = image.Pixels + part.SourceOffset;

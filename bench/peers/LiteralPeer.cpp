@@ -96,8 +96,6 @@ void Frame(Machine& m) {
   Show(m);
 }
 
-std::vector<uint8_t> Shown(const Machine& m) {
-  return std::vector<uint8_t>(m.Video.begin(), m.Video.begin() + 256000);
-}
+std::vector<uint8_t> Shown(const Machine& m) { return std::vector<uint8_t>(m.Video.begin(), m.Video.begin() + 256000); }
 
 }  // namespace LiteralPeer

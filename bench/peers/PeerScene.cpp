@@ -5,8 +5,7 @@ namespace PeerScene {
 
 State Start() {
   State state{};
-  for (int i = 0; i < 4; ++i)
-    state.Strips[i] = Strip{static_cast<int16_t>(i * 320), 0, static_cast<uint8_t>(i + 1)};
+  for (int i = 0; i < 4; ++i) state.Strips[i] = Strip{static_cast<int16_t>(i * 320), 0, static_cast<uint8_t>(i + 1)};
   uint32_t seed = 0;
   const auto below = [&seed](uint32_t n) {
     seed = seed * 134775813u + 1u;

@@ -13,8 +13,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,9 +77,7 @@ struct Peer {
   }
 };
 
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // Seconds of this thread's processor time.
 double ThreadSeconds() {
@@ -268,13 +266,15 @@ int main(int argc, char** argv) {
     peers.erase(peers.begin());
     for (auto it = variants.rbegin(); it != variants.rend(); ++it) {
       const RowTransfer::Variant v = *it;
-      const std::string name = "(a) frame loop, " + std::string(RowTransfer::Name(v)) +
-                               " (Benchmark::DrawFrame, emulated, headless)";
-      peers.insert(peers.begin(), Peer{name, [v] {
+      const std::string name =
+          "(a) frame loop, " + std::string(RowTransfer::Name(v)) + " (Benchmark::DrawFrame, emulated, headless)";
+      peers.insert(peers.begin(), Peer{name,
+                                       [v] {
                                          RowTransfer::Select(v);
                                          Benchmark::DrawFrame();
                                        },
-                                       {}, 0});
+                                       {},
+                                       0});
     }
   }
   const size_t loops = variants.size() > 1 ? variants.size() : 1;
@@ -291,10 +291,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("vbebench-peers: %d repetitions, interleaved, about %.2f s per peer each, %s time\n",
-              repetitions, secondsPerRun, cpuClock ? "thread processor" : "wall-clock");
+  std::printf("vbebench-peers: %d repetitions, interleaved, about %.2f s per peer each, %s time\n", repetitions,
+              secondsPerRun, cpuClock ? "thread processor" : "wall-clock");
   std::string names;
-  for (const RowTransfer::Variant v : variants) names += (names.empty() ? "" : ", ") + std::string(RowTransfer::Name(v));
+  for (const RowTransfer::Variant v : variants)
+    names += (names.empty() ? "" : ", ") + std::string(RowTransfer::Name(v));
   std::printf("processor: %s; row transfer: %s\n", ProcessorLine().c_str(), names.c_str());
   std::printf("%-68s %12s %10s %10s\n", "peer", "frames/s", "x colour", "x memcpy");
   const double key = peers[keyPeer].Median();
@@ -324,8 +325,8 @@ int main(int argc, char** argv) {
   for (size_t p = 0; p < loops; ++p) {
     const double a = peers[p].Median();
     const std::string which = loops > 1 ? " (" + std::string(RowTransfer::Name(variants[p])) + ")" : "";
-    std::printf("frame loop%s: %.2f x SDL colour key, %.2f x SDL RLE, %.2f x memcpy bound\n", which.c_str(),
-                a / key, a / peers[rlePeer].Median(), a / memcpyBound);
+    std::printf("frame loop%s: %.2f x SDL colour key, %.2f x SDL RLE, %.2f x memcpy bound\n", which.c_str(), a / key,
+                a / peers[rlePeer].Median(), a / memcpyBound);
   }
   std::fflush(stdout);
   SdlPeer::Stop(sdlKey);

@@ -14,7 +14,7 @@
 namespace Platform {
 
 constexpr uint64_t HistogramHighestNs = 10'000'000'000;  // 10 s
-constexpr int HistogramSubBits = 7;                       // 128 sub-buckets an octave
+constexpr int HistogramSubBits = 7;                      // 128 sub-buckets an octave
 
 // The bucket of a time: times below 256 ns have one each; from there on,
 // each octave has 128 buckets.

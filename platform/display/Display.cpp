@@ -12,14 +12,14 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/pc/Adapter.h"
-#include "platform/pc/AdapterBoard.h"
 #include "platform/display/DisplayDriver.h"
 #include "platform/display/DisplayNull.h"
-#include "platform/display/Screenshot.h"
 #include "platform/display/DisplayWindow.h"
+#include "platform/display/Screenshot.h"
 #include "platform/host/OutputFile.h"
 #include "platform/host/Posix.h"
+#include "platform/pc/Adapter.h"
+#include "platform/pc/AdapterBoard.h"
 
 namespace Platform {
 

@@ -14,7 +14,11 @@ bool Open(const Display::Input&, std::string& why) {
 }  // namespace
 
 // The null driver is constant-initialised, so it is complete before this copy.
-const Display::Driver Driver{Open, DisplayNull::Driver.Show, DisplayNull::Driver.Poll, DisplayNull::Driver.Title,
-                             DisplayNull::Driver.Hide, DisplayNull::Driver.Close};
+const Display::Driver Driver{Open,
+                             DisplayNull::Driver.Show,
+                             DisplayNull::Driver.Poll,
+                             DisplayNull::Driver.Title,
+                             DisplayNull::Driver.Hide,
+                             DisplayNull::Driver.Close};
 
 }  // namespace Platform::DisplayWindow

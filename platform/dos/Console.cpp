@@ -6,13 +6,13 @@
 // not be). A write that fails (a full disk, a closed pipe) is dropped, as the
 // program tests none, and remembered: the program's end tells it.
 #include "platform/dos/Console.h"
-#include "platform/dos/ConsoleBoard.h"
 
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 
+#include "platform/dos/ConsoleBoard.h"
 #include "platform/host/Posix.h"
 
 namespace Platform {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dos/DosFiles.h"
-#include "platform/dos/DosFilesBoard.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/DosFilesBoard.h"
 #include "platform/dos/Runtime.h"
 
 namespace Platform {
@@ -76,8 +76,7 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 // exactly that name, or else the first (in byte order) that differs from it
 // only in letter case. Empty when there is none.
 std::string FindEntry(int dirFd, const std::string& component) {
-  if (component.empty() || component.find('/') != std::string::npos ||
-      component.find('\0') != std::string::npos) {
+  if (component.empty() || component.find('/') != std::string::npos || component.find('\0') != std::string::npos) {
     return {};
   }
   struct stat st {};

@@ -11,8 +11,8 @@ namespace Platform {
 enum class IoCheck { Tested, Fatal };
 
 struct DosFile {
-  int Handle = -1;      // host handle, -1 when not open
-  uint32_t Size = 0;    // bytes, taken at open
+  int Handle = -1;    // host handle, -1 when not open
+  uint32_t Size = 0;  // bytes, taken at open
   uint32_t Position = 0;
 };
 

@@ -4,7 +4,6 @@
 // line goes out whole or not at all at a normal end, and nothing on any other
 // way out.
 #include "platform/dos/ResultFile.h"
-#include "platform/dos/ResultFileBoard.h"
 
 #include <time.h>
 
@@ -14,19 +13,19 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/base/BuildVersion.h"
+#include "platform/dos/Console.h"
+#include "platform/dos/ConsoleBoard.h"
+#include "platform/dos/ResultFileBoard.h"
+#include "platform/dos/Runtime.h"
+#include "platform/dos/RuntimeBoard.h"
+#include "platform/host/OutputFile.h"
 #include "platform/pc/Clock.h"
 #include "platform/pc/ClockBoard.h"
 #include "platform/pc/FrameProbe.h"
-#include "platform/dos/Console.h"
-#include "platform/dos/ConsoleBoard.h"
-#include "platform/host/OutputFile.h"
-#include "platform/dos/Runtime.h"
-#include "platform/dos/RuntimeBoard.h"
 
 namespace Platform {
 

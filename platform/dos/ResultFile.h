@@ -15,17 +15,17 @@ struct RunFigures {
   int32_t ElapsedHundredths = 0;  // the end clock reading minus the start reading
   double FramesPerSecond = 0;
   double KBytesPerSecond = 0;
-  std::string_view RowTransfer;   // the name of the row transfer the frames used
+  std::string_view RowTransfer;  // the name of the row transfer the frames used
 };
 
 // What the machine adds to them.
 struct MachineFacts {
-  double Seconds = 0;        // the monotonic time between the first and the last clock reading
-  bool Window = false;       // whether a window was shown
+  double Seconds = 0;   // the monotonic time between the first and the last clock reading
+  bool Window = false;  // whether a window was shown
   uint16_t GranularityKb = 0;
-  std::string Cpu;           // the processor's model name
-  std::string Version;       // as --version gives it
-  std::string Start;         // the first clock reading in UTC, ISO 8601, ending in Z
+  std::string Cpu;      // the processor's model name
+  std::string Version;  // as --version gives it
+  std::string Start;    // the first clock reading in UTC, ISO 8601, ending in Z
   // The frame times that the machine's probe measured, in microseconds (0:
   // none measured).
   double FrameUsMedian = 0;

@@ -5,16 +5,16 @@
 // code segments on the host, and a fixed place keeps reports comparable from
 // run to run.
 #include "platform/dos/Runtime.h"
-#include "platform/dos/RuntimeBoard.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstddef>
 #include <unordered_map>
 
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
+#include "platform/dos/RuntimeBoard.h"
 #include "platform/host/OutputFile.h"
 
 namespace Platform {
@@ -56,7 +56,6 @@ void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown, Runt
   // The free-heap query is signed 32-bit.
   runtime = RuntimeState{test, shutdown, false, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0, reported};
 }
-
 
 [[noreturn]] void Halt(int code) {
   ConsoleFlush();

@@ -21,7 +21,6 @@ using RuntimeFaultReported = void (*)(uint16_t code);
 
 // Power-on: a heap of heapSize bytes with no block held. Under test, the
 // program's end is a ProgramEnd exception instead of the process's exit.
-void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown,
-                    RuntimeFaultReported reported = nullptr);
+void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown, RuntimeFaultReported reported = nullptr);
 
 }  // namespace Platform

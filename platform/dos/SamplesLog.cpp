@@ -45,8 +45,8 @@ std::string SamplesLine(const FrameInterval& interval) {
   const FrameHistogram& times = *interval.Times;
   const double rate = interval.LengthSeconds > 0 ? static_cast<double>(times.Total) / interval.LengthSeconds : 0;
   char text[96];
-  std::snprintf(text, sizeof text, "%.6f,%llu,%.2f", interval.EndSeconds,
-                static_cast<unsigned long long>(times.Total), rate);
+  std::snprintf(text, sizeof text, "%.6f,%llu,%.2f", interval.EndSeconds, static_cast<unsigned long long>(times.Total),
+                rate);
   std::string line = text;
   if (times.Total == 0) return line + ",,,";
   Us(line, HistogramPercentile(times, 50));

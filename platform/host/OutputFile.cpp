@@ -210,7 +210,8 @@ void OutputClose(OutputFile& file) {
   if (file.Fd < 0) return;
   if (file.Created && file.Kept == 0) {
     // Removed only while the path still names the file this run made.
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::fstat(file.Fd, &opened) == 0 && opened.st_size == 0 && ::stat(file.Path.c_str(), &named) == 0 &&
         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
       ::unlink(file.Path.c_str());

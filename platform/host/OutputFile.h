@@ -28,11 +28,11 @@ struct OutputFile {
   std::string Setting;  // the variable that names the file, for the lines on standard error
   std::string Path;
   OutputUse Use = OutputUse::Append;
-  int Fd = -1;            // open once judged (a file that existed) or once the first record went out
-  bool Regular = false;   // the file is a regular file: records can be taken back
-  bool Started = false;   // the first record has gone out (or was tried)
-  bool Created = false;   // this run made the file
-  off_t Kept = 0;         // a made file: the bytes of whole records it holds
+  int Fd = -1;           // open once judged (a file that existed) or once the first record went out
+  bool Regular = false;  // the file is a regular file: records can be taken back
+  bool Started = false;  // the first record has gone out (or was tried)
+  bool Created = false;  // this run made the file
+  off_t Kept = 0;        // a made file: the bytes of whole records it holds
 };
 
 // Judges path as the target of setting, at power-on: an empty text when it can

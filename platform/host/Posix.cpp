@@ -42,8 +42,6 @@ EverySignalBlocked::EverySignalBlocked() {
   pthread_sigmask(SIG_BLOCK, &all, &previous_);
 }
 
-EverySignalBlocked::~EverySignalBlocked() {
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-}
+EverySignalBlocked::~EverySignalBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace Platform

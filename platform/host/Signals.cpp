@@ -14,7 +14,7 @@ namespace {
 // sanitizer's report, or the default).
 struct SignalsState {
   SignalHooks Hooks;
-  struct sigaction BeforeCrash[NSIG]{};
+  struct sigaction BeforeCrash[NSIG] {};
 };
 
 SignalsState signals;

@@ -18,8 +18,8 @@ namespace Platform {
 namespace {
 
 constexpr int64_t Second = 1000000000;
-constexpr int64_t FirstShown = Second;      // from the first second on
-constexpr int64_t Rewrite = Second / 2;     // at most twice a second
+constexpr int64_t FirstShown = Second;   // from the first second on
+constexpr int64_t Rewrite = Second / 2;  // at most twice a second
 constexpr char Erase[] = "\r\033[K";
 
 constexpr int AssumedColumns = 80;  // a terminal that does not tell its width
@@ -83,19 +83,13 @@ std::string StatusText(double framesPerSecond, const StatusEnd& end, double fram
     line += text;
   }
   switch (end.How) {
-    case StatusEnd::AnyKey:
-      line += "; press any key to stop";
-      break;
+    case StatusEnd::AnyKey: line += "; press any key to stop"; break;
     case StatusEnd::Seconds:
       std::snprintf(text, sizeof text, "; %.0f s left", std::ceil(end.SecondsLeft > 0 ? end.SecondsLeft : 0));
       line += text;
       break;
-    case StatusEnd::Frames:
-      line += "; " + std::to_string(end.FramesLeft) + " frames left";
-      break;
-    case StatusEnd::Input:
-      line += "; until the end of input";
-      break;
+    case StatusEnd::Frames: line += "; " + std::to_string(end.FramesLeft) + " frames left"; break;
+    case StatusEnd::Input: line += "; until the end of input"; break;
   }
   return line;
 }

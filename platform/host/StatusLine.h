@@ -49,7 +49,6 @@ void StatusLineResized();
 // (nullptr), empty or "dumb".
 bool StatusLineCanErase(const char* term);
 
-
 // The line's text, without the carriage return and erasure around it; a
 // frameUsP99 above 0 is shown beside the rate.
 std::string StatusText(double framesPerSecond, const StatusEnd& end, double frameUsP99 = 0);

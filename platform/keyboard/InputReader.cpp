@@ -10,9 +10,9 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/host/Posix.h"
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyEscapes.h"
-#include "platform/host/Posix.h"
 
 namespace Platform {
 

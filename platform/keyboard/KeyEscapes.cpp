@@ -35,15 +35,26 @@ uint8_t LetterKey(uint8_t letter) {
 // "ESC [ N ~": the scan code of N, or 0.
 uint8_t TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return PcKeys::Home;
+    case 1:
+    case 7: return PcKeys::Home;
     case 2: return PcKeys::Insert;
     case 3: return PcKeys::Delete;
-    case 4: case 8: return PcKeys::End;
+    case 4:
+    case 8: return PcKeys::End;
     case 5: return PcKeys::PageUp;
     case 6: return PcKeys::PageDown;
-    case 11: case 12: case 13: case 14: case 15: return PcKeys::Function(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return PcKeys::Function(n - 11);
-    case 23: case 24: return PcKeys::Function(n - 12);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return PcKeys::Function(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return PcKeys::Function(n - 11);
+    case 23:
+    case 24: return PcKeys::Function(n - 12);
     default: return 0;
   }
 }

@@ -48,10 +48,8 @@ bool KeyScriptPoll() {
     case Script::Frames:
       if (script.Polls < script.FramesWanted) ++script.Polls;
       return script.Polls >= script.FramesWanted;
-    case Script::Seconds:
-      return TimeUp();
-    case Script::None:
-      break;
+    case Script::Seconds: return TimeUp();
+    case Script::None: break;
   }
   return false;
 }

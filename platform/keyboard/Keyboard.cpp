@@ -2,13 +2,13 @@
 // The BIOS keyboard. One key buffer, fed by the script, or else by the window
 // and standard input, in the order their keys come.
 #include "platform/keyboard/Keyboard.h"
-#include "platform/keyboard/KeyboardBoard.h"
 
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
 #include "platform/keyboard/InputReader.h"
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyScript.h"
+#include "platform/keyboard/KeyboardBoard.h"
 
 namespace Platform {
 
@@ -45,8 +45,7 @@ bool KeyWaiting() {
   if (KeyBufferBreakRequested()) return true;
   if (KeyScriptSet()) return KeyScriptPoll();
   InputReaderStart();
-  const bool waiting =
-      KeyBufferWaiting() || InputReaderWaiting() || (InputReaderEnded() && !keyboard.WindowShown);
+  const bool waiting = KeyBufferWaiting() || InputReaderWaiting() || (InputReaderEnded() && !keyboard.WindowShown);
   if (!keyboard.Polled) keyboard.KeyAtFirstPoll = waiting;
   keyboard.Polled = true;
   return waiting;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pc/Adapter.h"
-#include "platform/pc/AdapterBoard.h"
 
 #include <array>
 #include <cstring>
 
+#include "platform/pc/AdapterBoard.h"
 #include "platform/pc/Trace.h"
 
 namespace Platform {

@@ -2,7 +2,6 @@
 // The real-time clock: each reading takes the next value of the scripted list
 // while any is left, then the host's local time of day.
 #include "platform/pc/Clock.h"
-#include "platform/pc/ClockBoard.h"
 
 #include <time.h>
 
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "platform/host/Posix.h"
+#include "platform/pc/ClockBoard.h"
 
 namespace Platform {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pc/DpmiHost.h"
-#include "platform/pc/DpmiHostBoard.h"
 
 #include <cstddef>
 #include <utility>
 
 #include "platform/base/Bytes.h"
+#include "platform/pc/DpmiHostBoard.h"
 #include "platform/pc/Trace.h"
 #include "platform/pc/VideoBios.h"
 #include "platform/pc/VideoBiosBoard.h"
@@ -39,7 +39,7 @@ void DpmiHostPowerOn(std::vector<DpmiRefusal> refusals) { host = DpmiHostState{s
 
 bool SimulateRealModeInterrupt(uint8_t intNo, uint8_t* registers, uint16_t& errorCode) {
   BiosRegisters regs{Get16(registers + OffsetAX), Get16(registers + OffsetBX), Get16(registers + OffsetCX),
-                    Get16(registers + OffsetDX), Get16(registers + OffsetES), Get16(registers + OffsetDI)};
+                     Get16(registers + OffsetDX), Get16(registers + OffsetES), Get16(registers + OffsetDI)};
 
   for (const DpmiRefusal& refusal : host.Refusals) {
     if (refusal.Ax == regs.AX) {

@@ -10,11 +10,11 @@ namespace {
 struct ProbeState {
   FrameProbeConfig Config;
   int64_t PoweredOn = 0;
-  int64_t Previous = -1;       // the last poll's time; -1 before the first
-  int64_t Origin = 0;          // where the run's time begins
-  int64_t IntervalEnd = 0;     // the end of the interval under way
-  FrameHistogram Times;        // every frame
-  FrameHistogram Interval;     // the frames of the interval under way
+  int64_t Previous = -1;    // the last poll's time; -1 before the first
+  int64_t Origin = 0;       // where the run's time begins
+  int64_t IntervalEnd = 0;  // the end of the interval under way
+  FrameHistogram Times;     // every frame
+  FrameHistogram Interval;  // the frames of the interval under way
 };
 
 ProbeState probe;
@@ -51,16 +51,17 @@ void FrameProbePowerOn(const FrameProbeConfig& config) {
 
 void FrameProbePoll() {
   const int64_t now = MonotonicNs();
-  if (probe.Previous < 0) [[unlikely]] Begin();
+  if (probe.Previous < 0) [[unlikely]]
+    Begin();
   const int64_t taken = now > probe.Previous ? now - probe.Previous : 0;
   probe.Previous = now;
   HistogramRecord(probe.Times, static_cast<uint64_t>(taken));
   if (probe.Config.IntervalDone == nullptr) return;
   // The intervals that this poll leaves behind, the empty ones included.
   while (now >= probe.IntervalEnd) [[unlikely]] {
-    TellInterval(probe.IntervalEnd);
-    probe.IntervalEnd += SampleIntervalNs;
-  }
+      TellInterval(probe.IntervalEnd);
+      probe.IntervalEnd += SampleIntervalNs;
+    }
   HistogramRecord(probe.Interval, static_cast<uint64_t>(taken));
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pc/RealMemory.h"
-#include "platform/pc/RealMemoryBoard.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "platform/base/Bytes.h"
+#include "platform/pc/RealMemoryBoard.h"
 
 namespace Platform {
 

@@ -85,7 +85,8 @@ void TraceInterrupt(uint8_t number, uint16_t ax, uint16_t bx, uint16_t cx, uint1
 void TracePortOut(uint16_t port, uint8_t value) {
   if (!trace.On) return;
   char line[16];
-  Emit(line, std::snprintf(line, sizeof line, "out %04X %02X", static_cast<unsigned>(port), static_cast<unsigned>(value)));
+  Emit(line,
+       std::snprintf(line, sizeof line, "out %04X %02X", static_cast<unsigned>(port), static_cast<unsigned>(value)));
 }
 
 void TraceModeSet(uint16_t mode) {

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pc/VideoBios.h"
-#include "platform/pc/VideoBiosBoard.h"
 
 #include <array>
 #include <cstring>
 
+#include "platform/base/Bytes.h"
 #include "platform/pc/Adapter.h"
 #include "platform/pc/AdapterBoard.h"
-#include "platform/base/Bytes.h"
 #include "platform/pc/RealMemory.h"
 #include "platform/pc/Trace.h"
+#include "platform/pc/VideoBiosBoard.h"
 
 namespace Platform {
 
@@ -63,10 +63,10 @@ void ControllerInfo(BiosRegisters& regs) {
   WriteRomTables();
   std::memset(block, 0, InfoBlockSize);
   std::memcpy(block, "VESA", 4);
-  Put16(block + 4, 0x0102);                                      // VbeVersion
-  Put32(block + 6, Join16(RomSegment, OemStringOffset));     // OemStringPtr
-  Put32(block + 10, 0);                                          // Capabilities: 6-bit DAC
-  Put32(block + 14, Join16(RomSegment, ModeListOffset));     // VideoModePtr
+  Put16(block + 4, 0x0102);                                             // VbeVersion
+  Put32(block + 6, Join16(RomSegment, OemStringOffset));                // OemStringPtr
+  Put32(block + 10, 0);                                                 // Capabilities: 6-bit DAC
+  Put32(block + 14, Join16(RomSegment, ModeListOffset));                // VideoModePtr
   Put16(block + 18, static_cast<uint16_t>(VideoMemorySize / 0x10000));  // TotalMemory, 64 KB units
   regs.AX = VbeOk;
 }
@@ -79,26 +79,26 @@ void ModeInfo(BiosRegisters& regs) {
     return;
   }
   std::memset(block, 0, InfoBlockSize);
-  Put16(block + 0, 0x001B);  // ModeAttributes: supported, extended info, colour, graphics
-  block[2] = 0x07;           // WinAAttributes: present, readable, writable
-  block[3] = 0x00;           // WinBAttributes: no window B
+  Put16(block + 0, 0x001B);              // ModeAttributes: supported, extended info, colour, graphics
+  block[2] = 0x07;                       // WinAAttributes: present, readable, writable
+  block[3] = 0x00;                       // WinBAttributes: no window B
   Put16(block + 4, bios.GranularityKb);  // WinGranularity, KB
-  Put16(block + 6, WindowSizeKb);                      // WinSize, KB
-  Put16(block + 8, WindowSegment);                     // WinASegment
-  Put16(block + 10, 0);                                // WinBSegment
-  Put32(block + 12, 0);                                // WinFuncPtr: use 4F05h
-  Put16(block + 16, GraphicsWidth);                    // BytesPerScanLine
-  Put16(block + 18, GraphicsWidth);                    // XResolution
-  Put16(block + 20, GraphicsHeight);                   // YResolution
-  block[22] = 8;                                       // XCharSize
-  block[23] = 16;                                      // YCharSize
-  block[24] = 1;                                       // NumberOfPlanes
-  block[25] = 8;                                       // BitsPerPixel
-  block[26] = 1;                                       // NumberOfBanks
-  block[27] = 4;                                       // MemoryModel: packed pixel
-  block[28] = 0;                                       // BankSize
+  Put16(block + 6, WindowSizeKb);        // WinSize, KB
+  Put16(block + 8, WindowSegment);       // WinASegment
+  Put16(block + 10, 0);                  // WinBSegment
+  Put32(block + 12, 0);                  // WinFuncPtr: use 4F05h
+  Put16(block + 16, GraphicsWidth);      // BytesPerScanLine
+  Put16(block + 18, GraphicsWidth);      // XResolution
+  Put16(block + 20, GraphicsHeight);     // YResolution
+  block[22] = 8;                         // XCharSize
+  block[23] = 16;                        // YCharSize
+  block[24] = 1;                         // NumberOfPlanes
+  block[25] = 8;                         // BitsPerPixel
+  block[26] = 1;                         // NumberOfBanks
+  block[27] = 4;                         // MemoryModel: packed pixel
+  block[28] = 0;                         // BankSize
   block[29] = static_cast<uint8_t>(VideoMemorySize / (GraphicsWidth * GraphicsHeight) - 1);  // NumberOfImagePages
-  block[30] = 1;                                       // Reserved
+  block[30] = 1;                                                                             // Reserved
   regs.AX = VbeOk;
 }
 

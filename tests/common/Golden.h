@@ -53,7 +53,8 @@ constexpr uint64_t RunStart = 0xcbf29ce484222325u;
 inline std::vector<uint8_t> Picture(const Video100h::VirtualPage& page) {
   std::vector<uint8_t> picture(640 * 400);
   for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) picture[y * 640 + x] = (*page.Quadrants[2 * (y / 200) + x / 320])[(y % 200) * 320 + x % 320];
+    for (int x = 0; x < 640; ++x)
+      picture[y * 640 + x] = (*page.Quadrants[2 * (y / 200) + x / 320])[(y % 200) * 320 + x % 320];
   }
   return picture;
 }

@@ -19,7 +19,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 std::string SceneFiles::ImageFile(int width, int height, uint8_t firstColour) {
   std::string bytes;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) bytes.push_back(static_cast<char>((x + y) % 3 == 0 ? 0 : firstColour + (x + y) % 7));
+    for (int x = 0; x < width; ++x)
+      bytes.push_back(static_cast<char>((x + y) % 3 == 0 ? 0 : firstColour + (x + y) % 7));
   }
   bytes += "DIMS:0 0 " + std::to_string(width - 1) + " " + std::to_string(height - 1) + " ";
   return bytes;

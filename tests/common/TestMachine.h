@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Platform.h"
 #include "common/TestBench.h"
+#include "platform/Platform.h"
 
 namespace TestMachine {
 

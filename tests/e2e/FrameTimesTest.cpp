@@ -5,11 +5,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "e2e/RunProgram.h"
 
@@ -120,8 +119,8 @@ TEST(FrameTimes, SamplesPathJudgedAtStartAndWritesChecked) {
                  {fifo.string(), "a FIFO that no process reads"},
                  {missing + "/s.csv", "its directory \"" + missing + "\": No such file or directory"}};
   for (const auto& c : refused) {
-    const E2e::RunResult run =
-        E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_SAMPLES", c.Path}});
+    const E2e::RunResult run = E2e::RunBench(
+        scene.Path(), {{"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_SAMPLES", c.Path}});
     EXPECT_EQ(run.ExitCode, 64) << c.Path;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "vbebench: VBEBENCH_SAMPLES: cannot open \"" + c.Path + "\": " + c.Why + "\n");
@@ -133,9 +132,10 @@ TEST(FrameTimes, SamplesPathJudgedAtStartAndWritesChecked) {
       scene.Path(), {{"VBEBENCH_VBE", "absent"}, {"VBEBENCH_SAMPLES", (scene.Path() / "kept.csv").string()}});
   EXPECT_EQ(noVbe.ExitCode, 1);
   EXPECT_EQ(E2e::ReadFile(scene.Path() / "kept.csv"), "an earlier log\n");
-  const E2e::RunResult full = E2e::RunBench(
-      scene.Path(), {{"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"},
-                     {"VBEBENCH_SAMPLES", "/dev/full"}});
+  const E2e::RunResult full = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "none"},
+                                                           {"VBEBENCH_FRAMES", "3"},
+                                                           {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"},
+                                                           {"VBEBENCH_SAMPLES", "/dev/full"}});
   EXPECT_EQ(full.ExitCode, 74);
   EXPECT_NE(full.Out.find("3.00 Frames per second\n"), std::string::npos) << full.Out;
   EXPECT_EQ(full.Err, "vbebench: VBEBENCH_SAMPLES: cannot write \"/dev/full\": No space left on device\n");

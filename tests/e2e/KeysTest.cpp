@@ -79,7 +79,8 @@ TEST(Keys, AKeyWaitingAtTheStartGivesExactlyOneFrame) {
       const E2e::RunResult result = E2e::RunWith(VBEBENCH_EXE, {}, scene.Path(), OneSecond, way.Text, way.Input);
       ASSERT_EQ(result.ExitCode, 0) << result.Err;
       ASSERT_NE(result.Out.find("\n 1.00 Frames per second\n"), std::string::npos)
-          << "input " << static_cast<int>(way.Input) << " \"" << way.Text << "\", run " << run << ":\n" << result.Out;
+          << "input " << static_cast<int>(way.Input) << " \"" << way.Text << "\", run " << run << ":\n"
+          << result.Out;
     }
   }
 }

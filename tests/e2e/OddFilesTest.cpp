@@ -31,9 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::map<std::string, std::string> OneFrame = {{"VBEBENCH_FRAMES", "1"},
-                                                     {"VBEBENCH_DISPLAY", "none"},
-                                                     {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}};
+const std::map<std::string, std::string> OneFrame = {
+    {"VBEBENCH_FRAMES", "1"}, {"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}};
 
 // A hang is a failure too: the run is killed after this long (exit 137).
 constexpr const char* RunLimitSeconds = "30";

@@ -84,8 +84,9 @@ class FifoReader {
 enum class Target { FifoWithoutReader, FifoWithReader, DevNull, DevFull, Directory, ReadOnlyFile, MissingDirectory };
 
 std::ostream& operator<<(std::ostream& out, Target target) {
-  constexpr const char* names[] = {"a FIFO without a reader", "a FIFO with a reader", "/dev/null", "/dev/full",
-                                   "a directory",             "a read-only file",      "a missing directory"};
+  constexpr const char* names[] = {
+      "a FIFO without a reader", "a FIFO with a reader", "/dev/null", "/dev/full", "a directory",
+      "a read-only file",        "a missing directory"};
   return out << names[static_cast<int>(target)];
 }
 
@@ -192,10 +193,15 @@ TEST(Outputs, NothingIsMadeOrChangedWithoutOutput) {
     Env Settings;
     int Code;
   } cases[] = {
-      {"the result refused after the trace was judged", {{"VBEBENCH_TRACE", "old-trace.txt"}, {"VBEBENCH_RESULT", "GFX"}}, 64},
+      {"the result refused after the trace was judged",
+       {{"VBEBENCH_TRACE", "old-trace.txt"}, {"VBEBENCH_RESULT", "GFX"}},
+       64},
       {"a new trace, the result refused", {{"VBEBENCH_TRACE", "new-trace.txt"}, {"VBEBENCH_RESULT", "GFX"}}, 64},
-      {"the screenshot refused", {{"VBEBENCH_TRACE", "new-trace.txt"}, {"VBEBENCH_RESULT", "new.jsonl"},
-                                  {"VBEBENCH_SCREENSHOT", "GFX/QUILX1-1.CLB/s.png"}}, 64},
+      {"the screenshot refused",
+       {{"VBEBENCH_TRACE", "new-trace.txt"},
+        {"VBEBENCH_RESULT", "new.jsonl"},
+        {"VBEBENCH_SCREENSHOT", "GFX/QUILX1-1.CLB/s.png"}},
+       64},
       {"a run-time error", {{"VBEBENCH_RESULT", "new.jsonl"}, {"VBEBENCH_HEAP", "1000"}}, 203},
       {"no VBE", {{"VBEBENCH_RESULT", "old-runs.jsonl"}, {"VBEBENCH_VBE", "absent"}}, 1},
   };
@@ -228,8 +234,8 @@ TEST(Outputs, AResultFileEndingMidLineGetsItsLineBreakFirst) {
 TEST(Outputs, AStandardOutputThatFailsIsToldWithExit74) {
   E2e::SceneDir scene;
   for (const char* args : {"", " --help", " --version"}) {
-    const E2e::RunResult run = E2e::Run("/bin/sh", {"-c", std::string("exec \"$0\"") + args + " >/dev/full", VBEBENCH_EXE},
-                                        scene.Path(), Scripted);
+    const E2e::RunResult run = E2e::Run(
+        "/bin/sh", {"-c", std::string("exec \"$0\"") + args + " >/dev/full", VBEBENCH_EXE}, scene.Path(), Scripted);
     EXPECT_EQ(run.ExitCode, 74) << args;
     EXPECT_EQ(run.Err, "vbebench: cannot write standard output: No space left on device\n") << args;
   }
@@ -295,7 +301,8 @@ TEST_F(FullFileSystem, AScreenshotThatFailsLeavesTheEarlierPicture) {
   const E2e::RunResult run = E2e::RunBench(scene_.Path(), With(Scripted, {{"VBEBENCH_SCREENSHOT", path.string()}}));
   EXPECT_EQ(run.ExitCode, 74);
   EXPECT_TRUE(Ran(run));
-  EXPECT_EQ(run.Err, "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + path.string() + "\": No space left on device\n");
+  EXPECT_EQ(run.Err,
+            "vbebench: VBEBENCH_SCREENSHOT: cannot write \"" + path.string() + "\": No space left on device\n");
   EXPECT_EQ(Files(), before) << "no temporary file is left";
 }
 

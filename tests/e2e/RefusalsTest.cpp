@@ -50,73 +50,121 @@ void ExpectRefusals(const std::string& program, const std::vector<Refusal>& tabl
 
 TEST(Refusals, Vbebench) {
   const std::string variants = RowTransfersRun();
-  const std::string clock = "12:00:00.00,12:00:01.00,12:00:02.00,12:00:03.00,12:00:04.00,12:00:05.00,"
-                            "12:00:06.00,12:00:07.00,12:00:08.00,12:00:09.00,12:00:10.00,12:00:61.00";
-  ExpectRefusals(VBEBENCH_EXE, {
-      {{"foo"}, {}, 64,
-       "vbebench: unexpected argument \"foo\"; it takes none but --help and --version (settings are VBEBENCH_* "
-       "environment variables; see vbebench --help)"},
-      {{"--version", "--help"}, {}, 64,
-       "vbebench: unexpected argument \"--help\" after \"--version\"; it takes one argument at most, --help or "
-       "--version"},
-      {{"-h", "x"}, {}, 64,
-       "vbebench: unexpected argument \"x\" after \"-h\"; it takes one argument at most, --help or --version"},
-      {{}, {{"VBEBENCH_FRAMES", "2147483648"}}, 64,
-       "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"2147483648\""},
-      {{}, {{"VBEBENCH_FRAMES", "0"}}, 64,
-       "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"0\""},
-      {{}, {{"VBEBENCH_HEAP", "2147483648"}}, 64,
-       "vbebench: VBEBENCH_HEAP: expected a byte count of at most 2147483647, got \"2147483648\""},
-      {{}, {{"VBEBENCH_DOS_MEMORY", "589825"}}, 64,
-       "vbebench: VBEBENCH_DOS_MEMORY: expected a byte count of at most 589824, got \"589825\""},
-      {{}, {{"VBEBENCH_VBE_GRANULARITY", "129"}}, 64,
-       "vbebench: VBEBENCH_VBE_GRANULARITY: expected a whole number of KB from 1 to 128, got \"129\""},
-      {{}, {{"VBEBENCH_SECONDS", "1000000001"}}, 64,
-       "vbebench: VBEBENCH_SECONDS: expected a number of seconds above 0 and at most 1000000000, such as 2 or "
-       "0.5, got \"1000000001\""},
-      {{}, {{"VBEBENCH_ROW_TRANSFER", "AVX2"}}, 64,
-       "vbebench: VBEBENCH_ROW_TRANSFER: expected " + variants + " (what this processor runs), got \"AVX2\""},
-      {{}, {{"VBEBENCH_ROW_TRANSFER", ""}}, 64,
-       "vbebench: VBEBENCH_ROW_TRANSFER: expected " + variants + " (what this processor runs), got \"\""},
-      {{}, {{"VBEBENCH_ROW_TRANSFER", "x"}}, 64,
-       "vbebench: VBEBENCH_ROW_TRANSFER: expected " + variants + " (what this processor runs), got \"x\""},
-      {{}, {{"VBEBENCH_CLOCK", clock}}, 64,
-       "vbebench: VBEBENCH_CLOCK: item 12: expected a time HH:MM:SS.hh (hours 00..23, minutes and seconds "
-       "00..59, hundredths 00..99), got \"12:00:61.00\""},
-      {{}, {{"VBEBENCH_CLOCK", "12:00:00.00,,12:00:01.00"}}, 64,
-       "vbebench: VBEBENCH_CLOCK: item 2: expected a time HH:MM:SS.hh (hours 00..23, minutes and seconds "
-       "00..59, hundredths 00..99), got \"\""},
-      {{}, {{"VBEBENCH_DPMI_REFUSE", "4F02:8021,4G02:1"}}, 64,
-       "vbebench: VBEBENCH_DPMI_REFUSE: item 2: expected AX:CODE, each 1 to 4 hexadecimal digits, got "
-       "\"4G02:1\""},
-      {{}, {{"VBEBENCH_FRAMES", "5"}, {"VBEBENCH_SECONDS", "1"}}, 64,
-       "vbebench: VBEBENCH_SECONDS: not allowed together with VBEBENCH_FRAMES; set one of them"},
-      {{}, {{"VBEBENCH_VBE", "yes"}}, 64, "vbebench: VBEBENCH_VBE: expected present or absent, got \"yes\""},
-      // Valid UTF-8 as it is in a UTF-8 locale; escaped elsewhere, and
-      // invalid bytes and control characters escaped always.
-      {{}, {{"VBEBENCH_DISPLAY", "fenêtre"}, {"LC_ALL", "C.UTF-8"}}, 64,
-       "vbebench: VBEBENCH_DISPLAY: expected auto, window or none, got \"fenêtre\""},
-      {{}, {{"VBEBENCH_DISPLAY", "fenêtre"}}, 64,
-       "vbebench: VBEBENCH_DISPLAY: expected auto, window or none, got \"fen\\xC3\\xAAtre\""},
-      {{}, {{"VBEBENCH_DISPLAY", "a\xFF\xC3\tb\xC2\x85"}, {"LC_ALL", "C.UTF-8"}}, 64,
-       "vbebench: VBEBENCH_DISPLAY: expected auto, window or none, got \"a\\xFF\\xC3\\x09b\\xC2\\x85\""},
-  });
+  const std::string clock =
+      "12:00:00.00,12:00:01.00,12:00:02.00,12:00:03.00,12:00:04.00,12:00:05.00,"
+      "12:00:06.00,12:00:07.00,12:00:08.00,12:00:09.00,12:00:10.00,12:00:61.00";
+  ExpectRefusals(
+      VBEBENCH_EXE,
+      {
+          {{"foo"},
+           {},
+           64,
+           "vbebench: unexpected argument \"foo\"; it takes none but --help and --version (settings are VBEBENCH_* "
+           "environment variables; see vbebench --help)"},
+          {{"--version", "--help"},
+           {},
+           64,
+           "vbebench: unexpected argument \"--help\" after \"--version\"; it takes one argument at most, --help or "
+           "--version"},
+          {{"-h", "x"},
+           {},
+           64,
+           "vbebench: unexpected argument \"x\" after \"-h\"; it takes one argument at most, --help or --version"},
+          {{},
+           {{"VBEBENCH_FRAMES", "2147483648"}},
+           64,
+           "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"2147483648\""},
+          {{},
+           {{"VBEBENCH_FRAMES", "0"}},
+           64,
+           "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"0\""},
+          {{},
+           {{"VBEBENCH_HEAP", "2147483648"}},
+           64,
+           "vbebench: VBEBENCH_HEAP: expected a byte count of at most 2147483647, got \"2147483648\""},
+          {{},
+           {{"VBEBENCH_DOS_MEMORY", "589825"}},
+           64,
+           "vbebench: VBEBENCH_DOS_MEMORY: expected a byte count of at most 589824, got \"589825\""},
+          {{},
+           {{"VBEBENCH_VBE_GRANULARITY", "129"}},
+           64,
+           "vbebench: VBEBENCH_VBE_GRANULARITY: expected a whole number of KB from 1 to 128, got \"129\""},
+          {{},
+           {{"VBEBENCH_SECONDS", "1000000001"}},
+           64,
+           "vbebench: VBEBENCH_SECONDS: expected a number of seconds above 0 and at most 1000000000, such as 2 or "
+           "0.5, got \"1000000001\""},
+          {{},
+           {{"VBEBENCH_ROW_TRANSFER", "AVX2"}},
+           64,
+           "vbebench: VBEBENCH_ROW_TRANSFER: expected " + variants + " (what this processor runs), got \"AVX2\""},
+          {{},
+           {{"VBEBENCH_ROW_TRANSFER", ""}},
+           64,
+           "vbebench: VBEBENCH_ROW_TRANSFER: expected " + variants + " (what this processor runs), got \"\""},
+          {{},
+           {{"VBEBENCH_ROW_TRANSFER", "x"}},
+           64,
+           "vbebench: VBEBENCH_ROW_TRANSFER: expected " + variants + " (what this processor runs), got \"x\""},
+          {{},
+           {{"VBEBENCH_CLOCK", clock}},
+           64,
+           "vbebench: VBEBENCH_CLOCK: item 12: expected a time HH:MM:SS.hh (hours 00..23, minutes and seconds "
+           "00..59, hundredths 00..99), got \"12:00:61.00\""},
+          {{},
+           {{"VBEBENCH_CLOCK", "12:00:00.00,,12:00:01.00"}},
+           64,
+           "vbebench: VBEBENCH_CLOCK: item 2: expected a time HH:MM:SS.hh (hours 00..23, minutes and seconds "
+           "00..59, hundredths 00..99), got \"\""},
+          {{},
+           {{"VBEBENCH_DPMI_REFUSE", "4F02:8021,4G02:1"}},
+           64,
+           "vbebench: VBEBENCH_DPMI_REFUSE: item 2: expected AX:CODE, each 1 to 4 hexadecimal digits, got "
+           "\"4G02:1\""},
+          {{},
+           {{"VBEBENCH_FRAMES", "5"}, {"VBEBENCH_SECONDS", "1"}},
+           64,
+           "vbebench: VBEBENCH_SECONDS: not allowed together with VBEBENCH_FRAMES; set one of them"},
+          {{}, {{"VBEBENCH_VBE", "yes"}}, 64, "vbebench: VBEBENCH_VBE: expected present or absent, got \"yes\""},
+          // Valid UTF-8 as it is in a UTF-8 locale; escaped elsewhere, and
+          // invalid bytes and control characters escaped always.
+          {{},
+           {{"VBEBENCH_DISPLAY", "fenêtre"}, {"LC_ALL", "C.UTF-8"}},
+           64,
+           "vbebench: VBEBENCH_DISPLAY: expected auto, window or none, got \"fenêtre\""},
+          {{},
+           {{"VBEBENCH_DISPLAY", "fenêtre"}},
+           64,
+           "vbebench: VBEBENCH_DISPLAY: expected auto, window or none, got \"fen\\xC3\\xAAtre\""},
+          {{},
+           {{"VBEBENCH_DISPLAY", "a\xFF\xC3\tb\xC2\x85"}, {"LC_ALL", "C.UTF-8"}},
+           64,
+           "vbebench: VBEBENCH_DISPLAY: expected auto, window or none, got \"a\\xFF\\xC3\\x09b\\xC2\\x85\""},
+      });
 }
 
 TEST(Refusals, VbebenchScene) {
   const std::string usage = "; usage: vbebench-scene [--help | --version] [--] DIR";
-  ExpectRefusals(VBEBENCH_SCENE_EXE, {
-      {{}, {}, 64, "vbebench-scene: no directory given" + usage},
-      {{""}, {}, 64,
-       "vbebench-scene: the directory name is empty (\"\"); give a directory, such as . for this one" + usage},
-      {{"a", "b"}, {}, 64, "vbebench-scene: one directory only, got \"a\" and \"b\"" + usage},
-      {{"-x"}, {}, 64, "vbebench-scene: unknown option \"-x\"" + usage},
-      {{"d", "-"}, {}, 64, "vbebench-scene: unknown option \"-\"" + usage},
-      {{"--help", "x"}, {}, 64, "vbebench-scene: --help takes no other argument, got \"x\"" + usage},
-      {{"x", "--help"}, {}, 64, "vbebench-scene: --help takes no other argument, got \"x\"" + usage},
-      {{"--version", "--help"}, {}, 64, "vbebench-scene: --version takes no other argument, got \"--help\"" + usage},
-      {{"--"}, {}, 64, "vbebench-scene: no directory given" + usage},
-  });
+  ExpectRefusals(
+      VBEBENCH_SCENE_EXE,
+      {
+          {{}, {}, 64, "vbebench-scene: no directory given" + usage},
+          {{""},
+           {},
+           64,
+           "vbebench-scene: the directory name is empty (\"\"); give a directory, such as . for this one" + usage},
+          {{"a", "b"}, {}, 64, "vbebench-scene: one directory only, got \"a\" and \"b\"" + usage},
+          {{"-x"}, {}, 64, "vbebench-scene: unknown option \"-x\"" + usage},
+          {{"d", "-"}, {}, 64, "vbebench-scene: unknown option \"-\"" + usage},
+          {{"--help", "x"}, {}, 64, "vbebench-scene: --help takes no other argument, got \"x\"" + usage},
+          {{"x", "--help"}, {}, 64, "vbebench-scene: --help takes no other argument, got \"x\"" + usage},
+          {{"--version", "--help"},
+           {},
+           64,
+           "vbebench-scene: --version takes no other argument, got \"--help\"" + usage},
+          {{"--"}, {}, 64, "vbebench-scene: no directory given" + usage},
+      });
 }
 
 // The scene's files are 0644 and its folders 0755 whatever the umask, so

@@ -109,8 +109,8 @@ TEST(Result, EveryRowTransferGivesTheSamePicture) {
   EXPECT_EQ(automatic.ExitCode, 0);
   for (RowTransfer::Variant variant : RowTransfer::AllVariants) {
     if (RowTransfer::Supported(variant)) continue;
-    const E2e::RunResult run =
-        E2e::RunBench(scene.Path(), With(Scripted, {{"VBEBENCH_ROW_TRANSFER", std::string(RowTransfer::Name(variant))}}));
+    const E2e::RunResult run = E2e::RunBench(
+        scene.Path(), With(Scripted, {{"VBEBENCH_ROW_TRANSFER", std::string(RowTransfer::Name(variant))}}));
     EXPECT_EQ(run.ExitCode, 64);
     EXPECT_EQ(run.Out, "");
     EXPECT_NE(run.Err.find("lacks " + std::string(RowTransfer::Needs(variant))), std::string::npos) << run.Err;

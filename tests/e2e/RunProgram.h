@@ -23,9 +23,8 @@ enum class Input { Pipe, FilledPipe, File, Null, Closed };
 // Runs program with args in dir. The environment is the test's own without
 // any VBEBENCH_* entry, plus env. stdinText is fed to standard input and then
 // closed.
-RunResult Run(const std::string& program, const std::vector<std::string>& args,
-              const std::filesystem::path& dir, const std::map<std::string, std::string>& env = {},
-              const std::string& stdinText = "");
+RunResult Run(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& dir,
+              const std::map<std::string, std::string>& env = {}, const std::string& stdinText = "");
 
 // The same with standard input given as input says. With closedOutputs,
 // standard output and standard error are closed too (Out and Err stay empty).

@@ -12,9 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::map<std::string, std::string> OneFrame = {{"VBEBENCH_FRAMES", "1"},
-                                                     {"VBEBENCH_DISPLAY", "none"},
-                                                     {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}};
+const std::map<std::string, std::string> OneFrame = {
+    {"VBEBENCH_FRAMES", "1"}, {"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}};
 
 bool HasLine(const std::string& out, const std::string& line) {
   return out.rfind(line + "\n", 0) == 0 || out.find("\n" + line + "\n") != std::string::npos;
@@ -29,10 +28,14 @@ TEST(SceneFiles, TheToolWritesTheSameCompleteSceneEveryTime) {
     const char* Trailer;
   } files[] = {
       {"PAL/QUILX.PAL", 768, nullptr},
-      {"TITLE/TITLE1.CLB", 32000, "DIMS:0 0 319 99"}, {"TITLE/TITLE2.CLB", 32000, "DIMS:0 0 319 99"},
-      {"TITLE/TITLE3.CLB", 32000, "DIMS:0 0 319 99"}, {"TITLE/TITLE4.CLB", 32000, "DIMS:0 0 319 99"},
-      {"GFX/QUILX1-1.CLB", 34 * 38, "DIMS:0 0 33 37"},  {"GFX/QUILX1-2.CLB", 34 * 38, "DIMS:0 0 33 37"},
-      {"GFX/QUILX1-3.CLB", 34 * 38, "DIMS:0 0 33 37"},  {"GFX/QUILX1-4.CLB", 34 * 38, "DIMS:0 0 33 37"},
+      {"TITLE/TITLE1.CLB", 32000, "DIMS:0 0 319 99"},
+      {"TITLE/TITLE2.CLB", 32000, "DIMS:0 0 319 99"},
+      {"TITLE/TITLE3.CLB", 32000, "DIMS:0 0 319 99"},
+      {"TITLE/TITLE4.CLB", 32000, "DIMS:0 0 319 99"},
+      {"GFX/QUILX1-1.CLB", 34 * 38, "DIMS:0 0 33 37"},
+      {"GFX/QUILX1-2.CLB", 34 * 38, "DIMS:0 0 33 37"},
+      {"GFX/QUILX1-3.CLB", 34 * 38, "DIMS:0 0 33 37"},
+      {"GFX/QUILX1-4.CLB", 34 * 38, "DIMS:0 0 33 37"},
   };
   for (const auto& f : files) {
     const std::string bytes = E2e::ReadFile(first.Path() / f.Path);
@@ -92,9 +95,7 @@ TEST(SceneFiles, EachMissingOrBrokenFileEndsTheRunWithItsLine) {
   const auto Replace = [](const char* path, std::string bytes) {
     return [path, bytes](const fs::path& dir) { E2e::WriteFile(dir / path, bytes); };
   };
-  const auto Remove = [](const char* path) {
-    return [path](const fs::path& dir) { fs::remove_all(dir / path); };
-  };
+  const auto Remove = [](const char* path) { return [path](const fs::path& dir) { fs::remove_all(dir / path); }; };
   const auto Cut = [](const char* path, std::size_t keep) {
     return [path, keep](const fs::path& dir) { E2e::WriteFile(dir / path, E2e::ReadFile(dir / path).substr(0, keep)); };
   };
@@ -111,8 +112,7 @@ TEST(SceneFiles, EachMissingOrBrokenFileEndsTheRunWithItsLine) {
        "Video13hSystemError at: Error occurred when trying to load \".\\PAL\\QUILX.PAL\".", 1},
       {"no title 3", Remove("TITLE/TITLE3.CLB"),
        "Video13hSystemError at: Error occurred when trying to load \".\\TITLE\\TITLE3.CLB\".", 1},
-      {"read-only title 1",
-       [](const fs::path& dir) { ::chmod((dir / "TITLE" / "TITLE1.CLB").c_str(), 0444); },
+      {"read-only title 1", [](const fs::path& dir) { ::chmod((dir / "TITLE" / "TITLE1.CLB").c_str(), 0444); },
        "Video13hSystemError at: Error occurred when trying to load \".\\TITLE\\TITLE1.CLB\".", 1},
       {"no GFX directory", Remove("GFX"),
        "Video13hSystemError at: Error occurred when trying to load \".\\GFX\\QUILX1-1.CLB\".", 1},

@@ -42,8 +42,10 @@ TEST(Start, HelpAndVersionPrintAndEndWithoutRunning) {
 
 TEST(Start, AnyOtherArgumentIsRefusedAndNothingRuns) {
   E2e::SceneDir scene;
-  const std::map<std::string, std::string> env = {{"VBEBENCH_TRACE", "trace.txt"}, {"VBEBENCH_RESULT", "r.jsonl"},
-                                                  {"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_FRAMES", "1"}};
+  const std::map<std::string, std::string> env = {{"VBEBENCH_TRACE", "trace.txt"},
+                                                  {"VBEBENCH_RESULT", "r.jsonl"},
+                                                  {"VBEBENCH_DISPLAY", "none"},
+                                                  {"VBEBENCH_FRAMES", "1"}};
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"foo"}, {"-v"}, {"--help", "x"}, {""}}) {
     const E2e::RunResult run = E2e::Run(VBEBENCH_EXE, args, scene.Path(), env);

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <ostream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -360,8 +360,7 @@ TEST_F(OnATerminal, StatusLineShowsTheRateAndIsErasedBeforeTheReport) {
   outputFile_ = (scene_.Path() / "report.txt").string();
   const auto started = std::chrono::steady_clock::now();
   Start();
-  ASSERT_TRUE(WaitFor([&] { return out_.find(" us); press any key to stop\033[K") != std::string::npos; }))
-      << out_;
+  ASSERT_TRUE(WaitFor([&] { return out_.find(" us); press any key to stop\033[K") != std::string::npos; })) << out_;
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
   std::this_thread::sleep_for(std::chrono::milliseconds(1600));
   Type("x");
@@ -576,22 +575,58 @@ void ShortFrame1(const std::filesystem::path& dir) {
 }
 
 const WayOut WaysOut[] = {
-    {"Video13hSystemError", {}, RemoveFrame1, Then::Nothing, 0, false, 1,
+    {"Video13hSystemError",
+     {},
+     RemoveFrame1,
+     Then::Nothing,
+     0,
+     false,
+     1,
      "Video13hSystemError at: Error occurred when trying to load \".\\GFX\\QUILX1-1.CLB\"."},
-    {"Video100hSystemError", {{"VBEBENCH_DOS_MEMORY", "0"}}, nullptr, Then::Nothing, 0, false, 1,
+    {"Video100hSystemError",
+     {{"VBEBENCH_DOS_MEMORY", "0"}},
+     nullptr,
+     Then::Nothing,
+     0,
+     false,
+     1,
      "No conventional memory for the VBE information block!"},
-    {"NoVbe", {{"VBEBENCH_VBE", "absent"}}, nullptr, Then::Nothing, 0, false, 1,
+    {"NoVbe",
+     {{"VBEBENCH_VBE", "absent"}},
+     nullptr,
+     Then::Nothing,
+     0,
+     false,
+     1,
      "Please install VBE VESA-driver and run again."},
-    {"RefusedDpmiCall", {{"VBEBENCH_DPMI_REFUSE", "4F02:8021"}}, nullptr, Then::Nothing, 0, false, 0,
+    {"RefusedDpmiCall",
+     {{"VBEBENCH_DPMI_REFUSE", "4F02:8021"}},
+     nullptr,
+     Then::Nothing,
+     0,
+     false,
+     0,
      "invalid value for numeric or flag parameter"},
     {"RunTimeError100", {}, ShortFrame1, Then::Nothing, 0, false, 100, "Runtime error 100 at 0000:0000."},
-    {"RunTimeError200", {{"VBEBENCH_CLOCK", "10:00:00.00,10:00:00.00"}}, nullptr, Then::Key, 0, false, 200,
+    {"RunTimeError200",
+     {{"VBEBENCH_CLOCK", "10:00:00.00,10:00:00.00"}},
+     nullptr,
+     Then::Key,
+     0,
+     false,
+     200,
      "Runtime error 200 at 0000:0000."},
     {"BreakBySigint", {}, nullptr, Then::Signal, SIGINT, false, 255, "^C"},
     {"BreakBySigquit", {}, nullptr, Then::Signal, SIGQUIT, false, 255, "^C"},
     {"FaultSigsegv", {}, nullptr, Then::Signal, SIGSEGV, false, 128 + SIGSEGV, nullptr, true},
     {"FaultSigabrt", {}, nullptr, Then::Signal, SIGABRT, false, 128 + SIGABRT, nullptr, true},
-    {"SettingRefusedBeforeTheSwitch", {{"VBEBENCH_FRAMES", "0"}}, nullptr, Then::Nothing, 0, false, 64,
+    {"SettingRefusedBeforeTheSwitch",
+     {{"VBEBENCH_FRAMES", "0"}},
+     nullptr,
+     Then::Nothing,
+     0,
+     false,
+     64,
      "vbebench: VBEBENCH_FRAMES: expected a whole number from 1 to 2147483647, got \"0\""},
     // The lost text is told on standard error (the terminal); a normal end
     // becomes exit code 74, any other keeps its code.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the emulated adapter shows: the screenshot, the hardware trace and the
 // window, checked against the reviewed pictures and against the X screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -106,7 +106,8 @@ TEST(Video, ScreenshotAndTraceAreThoseOfTheRun) {
   const fs::path trace = scene.Path() / "trace.txt";
   const auto palette = SceneArt::PaletteFileBytes();
   std::vector<Rgb> expectedPalette;
-  for (int i = 0; i < 256; ++i) expectedPalette.push_back(Rgb{Scale(palette[3 * i]), Scale(palette[3 * i + 1]), Scale(palette[3 * i + 2])});
+  for (int i = 0; i < 256; ++i)
+    expectedPalette.push_back(Rgb{Scale(palette[3 * i]), Scale(palette[3 * i + 1]), Scale(palette[3 * i + 2])});
 
   for (const Golden::Frame& golden : Golden::Frames) {
     fs::remove(shot);
@@ -232,13 +233,16 @@ TEST(Video, AWaylandDisplayThatIsNotThereIsOneLine) {
   };
   for (const auto& c : cases) {
     ScopedEnv runtimeDir("XDG_RUNTIME_DIR", c.RuntimeDir);
-    const E2e::RunResult window = E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}});
+    const E2e::RunResult window =
+        E2e::RunBench(scene.Path(), {{"VBEBENCH_DISPLAY", "window"}, {"VBEBENCH_FRAMES", "1"}});
     EXPECT_EQ(window.ExitCode, 64);
     EXPECT_EQ(window.Err,
               "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: the display \"wayland-9\" named by "
-              "WAYLAND_DISPLAY cannot be opened (" + c.Why + ")\n");
+              "WAYLAND_DISPLAY cannot be opened (" +
+                  c.Why + ")\n");
     const E2e::RunResult automatic = E2e::RunBench(
-        scene.Path(), {{"VBEBENCH_DISPLAY", "auto"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}});
+        scene.Path(),
+        {{"VBEBENCH_DISPLAY", "auto"}, {"VBEBENCH_FRAMES", "3"}, {"VBEBENCH_CLOCK", "10:00:00.00,10:00:01.00"}});
     EXPECT_EQ(automatic.ExitCode, 0);
     EXPECT_EQ(automatic.Err, "");
   }
@@ -373,7 +377,8 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
     std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 1500 : 400));
     if (ended) break;
     const fs::path dump = scene.Path() / ("screen" + std::to_string(i) + ".xwd");
-    if (E2e::Run(xwd, {"-root", "-silent", "-display", x.Display(), "-out", dump.string()}, scene.Path()).ExitCode == 0) {
+    if (E2e::Run(xwd, {"-root", "-silent", "-display", x.Display(), "-out", dump.string()}, scene.Path()).ExitCode ==
+        0) {
       dumps.push_back(E2e::ReadFile(dump));
     }
   }
@@ -446,7 +451,8 @@ TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
     _exit(127);
   }
   close(keys[0]);
-  for (int i = 0; i < 1200 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos; ++i) {
+  for (int i = 0; i < 1200 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos;
+       ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));

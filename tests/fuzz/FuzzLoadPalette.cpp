@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/Platform.h"
 #include "common/TestBench.h"
+#include "platform/Platform.h"
 #include "video13h/Video13h.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -3,9 +3,8 @@
 // a record or refused with a reason; the records' groups count every record
 // once, keep each median between its lowest and highest run, and come out as
 // a table of one line a group and as JSON that reads back.
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

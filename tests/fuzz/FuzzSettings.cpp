@@ -45,8 +45,7 @@ bool SameSettings(const Platform::Settings& a, const Platform::Settings& b) {
   }
   return a.Display == b.Display && a.Frames == b.Frames && a.Seconds == b.Seconds && a.HeapSize == b.HeapSize &&
          a.DosMemory == b.DosMemory && a.VbePresent == b.VbePresent && a.VbeGranularity == b.VbeGranularity &&
-         a.Screenshot == b.Screenshot && a.Trace == b.Trace && a.Result == b.Result &&
-         a.RowTransfer == b.RowTransfer;
+         a.Screenshot == b.Screenshot && a.Trace == b.Trace && a.Result == b.Result && a.RowTransfer == b.RowTransfer;
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST(Clock, EachReadingTakesTheNextScriptedValueThenTheHostClock) {
   // After the list, the host: two readings in a row are a moment apart.
   const Platform::ClockReading a = Platform::GetTime();
   const Platform::ClockReading b = Platform::GetTime();
-  const int apart = ((SecondsOfDay(b) * 100 + b.Hundredths) - (SecondsOfDay(a) * 100 + a.Hundredths) + 8640000) % 8640000;
+  const int apart =
+      ((SecondsOfDay(b) * 100 + b.Hundredths) - (SecondsOfDay(a) * 100 + a.Hundredths) + 8640000) % 8640000;
   EXPECT_LT(apart, 100);
 }
 

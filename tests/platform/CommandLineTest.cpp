@@ -35,7 +35,8 @@ TEST(CommandLine, HelpNamesEverySettingAndTheExitCodes) {
   for (const std::string& name : Platform::SettingNames()) {
     EXPECT_NE(usage.find("  " + name + "="), std::string::npos) << name;
   }
-  for (const char* code : {"  0 ", "  1 ", "  2 ", "  64 ", "  74 ", "  100 ", "  200 ", "  203 ", "  204 ", "  255 "}) {
+  for (const char* code :
+       {"  0 ", "  1 ", "  2 ", "  64 ", "  74 ", "  100 ", "  200 ", "  203 ", "  204 ", "  255 "}) {
     EXPECT_NE(usage.find(code), std::string::npos) << code;
   }
 }

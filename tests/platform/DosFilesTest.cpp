@@ -106,10 +106,18 @@ TEST_F(DosFilesTest, FailedOpensGiveTheDosErrorCode) {
     const char* Name;
     uint16_t Code;
   } cases[] = {
-      {".\\PAL\\NONE.PAL", 2},       {".\\NONE\\QUILX.PAL", 3},   {".\\PAL\\QUILX.PAL\\X", 3},
-      {".\\PAL", 5},                 {".\\ro\\R.CLB", 5},         {".\\ro\\N.CLB", 5},
-      {".\\PIPE", 5},                {"\\dev\\null", 5},          {".\\DANGLING", 2},
-      {"", 2},                       {".\\PAL\\", 2},             {".\\PAL/QUILX.PAL", 2},
+      {".\\PAL\\NONE.PAL", 2},
+      {".\\NONE\\QUILX.PAL", 3},
+      {".\\PAL\\QUILX.PAL\\X", 3},
+      {".\\PAL", 5},
+      {".\\ro\\R.CLB", 5},
+      {".\\ro\\N.CLB", 5},
+      {".\\PIPE", 5},
+      {"\\dev\\null", 5},
+      {".\\DANGLING", 2},
+      {"", 2},
+      {".\\PAL\\", 2},
+      {".\\PAL/QUILX.PAL", 2},
       {".\\LINK.PAL", 0},
   };
   for (const auto& c : cases) {
@@ -190,11 +198,37 @@ TEST_F(DosFilesTest, FatalOperationsEndTheProgramWithTheFaultReport) {
          Platform::FileRead(f, b, 4, IoCheck::Fatal);
        },
        100},
-      {"read unopened", [] { DosFile f; char b; Platform::FileRead(f, &b, 1, IoCheck::Fatal); }, 103},
-      {"eof unopened", [] { DosFile f; Platform::FileEof(f, IoCheck::Fatal); }, 103},
-      {"close unopened", [] { DosFile f; Platform::FileClose(f, IoCheck::Fatal); }, 103},
-      {"open missing", [] { DosFile f; Platform::FileOpen(f, "NONE.BIN", IoCheck::Fatal); }, 2},
-      {"open missing directory", [] { DosFile f; Platform::FileOpen(f, "NONE\\F.BIN", IoCheck::Fatal); }, 3},
+      {"read unopened",
+       [] {
+         DosFile f;
+         char b;
+         Platform::FileRead(f, &b, 1, IoCheck::Fatal);
+       },
+       103},
+      {"eof unopened",
+       [] {
+         DosFile f;
+         Platform::FileEof(f, IoCheck::Fatal);
+       },
+       103},
+      {"close unopened",
+       [] {
+         DosFile f;
+         Platform::FileClose(f, IoCheck::Fatal);
+       },
+       103},
+      {"open missing",
+       [] {
+         DosFile f;
+         Platform::FileOpen(f, "NONE.BIN", IoCheck::Fatal);
+       },
+       2},
+      {"open missing directory",
+       [] {
+         DosFile f;
+         Platform::FileOpen(f, "NONE\\F.BIN", IoCheck::Fatal);
+       },
+       3},
   };
   for (const auto& c : cases) {
     TestMachine::Fresh();

@@ -81,7 +81,9 @@ class InputLine : public testing::Test {
     TestMachine::Fresh();  // detaches the reader, which then ends
   }
   void Attach(bool terminal) { Platform::KeyboardReadFrom(ends_[0], terminal); }
-  void Send(const std::string& bytes) { ASSERT_EQ(write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   void CloseWriteEnd() {
     if (ends_[1] >= 0) close(ends_[1]);
     ends_[1] = -1;

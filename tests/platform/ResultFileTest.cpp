@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/base/FrameHistogram.h"
 #include "platform/dos/ResultFile.h"
@@ -26,10 +25,10 @@ TEST(ResultFile, StringsAreEscapedWhateverTheyHold) {
       {std::string("nul\0bell\a\x1f\x7f", 11), "\"nul\\u0000bell\\u0007\\u001f\x7f\""},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
       // Each byte that is not part of valid UTF-8 becomes U+FFFD.
-      {"\xFF\xFEx", "\"" + Bad + Bad + "x\""},            // bytes that never start a character
-      {"cut \xE2\x82", "\"cut " + Bad + Bad + "\""},      // a sequence cut short
-      {"\xC0\x80", "\"" + Bad + Bad + "\""},              // an overlong form
-      {"\xED\xA0\x80", "\"" + Bad + Bad + Bad + "\""},    // a surrogate
+      {"\xFF\xFEx", "\"" + Bad + Bad + "x\""},                    // bytes that never start a character
+      {"cut \xE2\x82", "\"cut " + Bad + Bad + "\""},              // a sequence cut short
+      {"\xC0\x80", "\"" + Bad + Bad + "\""},                      // an overlong form
+      {"\xED\xA0\x80", "\"" + Bad + Bad + Bad + "\""},            // a surrogate
       {"\xF4\x90\x80\x80", "\"" + Bad + Bad + Bad + Bad + "\""},  // beyond U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(JsonString(c.Text), c.Json) << c.Text;
@@ -102,8 +101,9 @@ namespace {
 // The figures read back as the doubles they were; ordinary ones keep the
 // text that the shortest round-trip form gives them.
 TEST(ResultFile, FiguresReadBackAsTheSameDoubles) {
-  const double values[] = {120,     37570.3125, 1.0 / 3, -2.5e-7, 78123.45678, 50000, 0.1,
-                           -0.01,   12.846,     1e-300,  1.7976931348623157e308, 3e15, 123456789.125};
+  const double values[] = {
+      120,  37570.3125,   1.0 / 3, -2.5e-7, 78123.45678, 50000, 0.1, -0.01, 12.846, 1e-300, 1.7976931348623157e308,
+      3e15, 123456789.125};
   for (const double value : values) {
     Platform::RunFigures figures;
     figures.FramesPerSecond = value;
@@ -113,8 +113,8 @@ TEST(ResultFile, FiguresReadBackAsTheSameDoubles) {
   const struct {
     double Value;
     const char* Text;
-  } ordinary[] = {{120, "120"}, {78123.45678, "78123.45678"}, {1.0 / 3, "0.3333333333333333"}, {-0.01, "-0.01"},
-                  {12.846, "12.846"}, {50000, "50000"}};
+  } ordinary[] = {{120, "120"},     {78123.45678, "78123.45678"}, {1.0 / 3, "0.3333333333333333"},
+                  {-0.01, "-0.01"}, {12.846, "12.846"},           {50000, "50000"}};
   for (const auto& c : ordinary) {
     Platform::RunFigures figures;
     figures.FramesPerSecond = c.Value;

@@ -62,11 +62,11 @@ TEST(Runtime, ABadReleaseEndsWithRunError204AndLeavesTheHeapAsItWas) {
     uint16_t Size;
   };
   const BadRelease cases[] = {
-      {block, 99},         // another size
-      {block, 0},          // no size
-      {block + 1, 99},     // inside a block
-      {&onTheStack, 4},    // not from the heap
-      {nullptr, 100},      // no block
+      {block, 99},       // another size
+      {block, 0},        // no size
+      {block + 1, 99},   // inside a block
+      {&onTheStack, 4},  // not from the heap
+      {nullptr, 100},    // no block
   };
   for (const BadRelease& c : cases) {
     EXPECT_EQ(TestMachine::ExitCodeOf([&] { Platform::HeapFree(c.Block, c.Size); }), 204);

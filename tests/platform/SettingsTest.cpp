@@ -39,8 +39,8 @@ TEST(Settings, EveryGoodValueIsTaken) {
   ASSERT_EQ(ParseSettings({"VBEBENCH_DISPLAY=window", "VBEBENCH_FRAMES=4294", "VBEBENCH_CLOCK=00:00:00.00,23:59:59.99",
                            "VBEBENCH_HEAP=2147483647", "VBEBENCH_DOS_MEMORY=0", "VBEBENCH_VBE=absent",
                            "VBEBENCH_VBE_GRANULARITY=128", "VBEBENCH_DPMI_REFUSE=4f02:8021,A:ffFF",
-                           "VBEBENCH_SCREENSHOT=out/shot.png", "VBEBENCH_TRACE=t=1.log",
-                           "VBEBENCH_RESULT=runs.jsonl", "VBEBENCH_ROW_TRANSFER=avx512bw"},
+                           "VBEBENCH_SCREENSHOT=out/shot.png", "VBEBENCH_TRACE=t=1.log", "VBEBENCH_RESULT=runs.jsonl",
+                           "VBEBENCH_ROW_TRANSFER=avx512bw"},
                           s),
             "");
   EXPECT_EQ(s.Display, Platform::DisplayKind::Window);
@@ -175,7 +175,8 @@ TEST(Settings, AListNamesItsBadItemWithItsPosition) {
   EXPECT_EQ(Refusal({clock + "12:00:00.1"}),
             "vbebench: VBEBENCH_CLOCK: item 42: expected a time HH:MM:SS.hh (hours 00..23, minutes and seconds "
             "00..59, hundredths 00..99), got \"12:00:00.1\"");
-  EXPECT_EQ(Refusal({"VBEBENCH_CLOCK=,12:00:00.00"}).find("item 1: "), std::string("vbebench: VBEBENCH_CLOCK: ").size());
+  EXPECT_EQ(Refusal({"VBEBENCH_CLOCK=,12:00:00.00"}).find("item 1: "),
+            std::string("vbebench: VBEBENCH_CLOCK: ").size());
   EXPECT_EQ(Refusal({"VBEBENCH_DPMI_REFUSE=4F02:8021,4F05"}),
             "vbebench: VBEBENCH_DPMI_REFUSE: item 2: expected AX:CODE, each 1 to 4 hexadecimal digits, got \"4F05\"");
   EXPECT_EQ(Refusal({"VBEBENCH_DPMI_REFUSE=4F02:8021,"}).find("item 2: "),
@@ -193,7 +194,8 @@ TEST(Settings, RowTransferNamesAreLeftToTheProgram) {
 }
 
 TEST(Settings, TheFirstBadEntryIsTheOneRefused) {
-  EXPECT_EQ(Refusal({"VBEBENCH_HEAP=1", "VBEBENCH_VBE=no", "VBEBENCH_FRAMES=no"}).rfind("vbebench: VBEBENCH_VBE:", 0), 0u);
+  EXPECT_EQ(Refusal({"VBEBENCH_HEAP=1", "VBEBENCH_VBE=no", "VBEBENCH_FRAMES=no"}).rfind("vbebench: VBEBENCH_VBE:", 0),
+            0u);
 }
 
 TEST(Settings, FramesAndSecondsTogetherAreRefused) {

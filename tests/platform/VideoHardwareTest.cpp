@@ -63,7 +63,7 @@ TEST(DosMemory, BlocksAreDisjointInConventionalMemoryAndReusable) {
   const uint16_t second = static_cast<uint16_t>(blocks[1]);
   EXPECT_EQ(Platform::GlobalDosFree(second), 0);
   EXPECT_EQ(Platform::SelectorBase(second), nullptr);
-  EXPECT_EQ(Platform::GlobalDosFree(second), second);  // not held any more
+  EXPECT_EQ(Platform::GlobalDosFree(second), second);              // not held any more
   EXPECT_EQ(Platform::GlobalDosAlloc(16) >> 16, blocks[1] >> 16);  // the gap is used again
   EXPECT_EQ(Platform::GlobalDosAlloc(0), 0u);
 }
@@ -110,7 +110,9 @@ TEST(VideoBios, ControllerInfoIsVbe12WithModeListAndMemory) {
   const uint8_t* info = Buffer();
   EXPECT_EQ(std::memcmp(info, "VESA", 4), 0);
   EXPECT_EQ(Word(info + 4), 0x0102);
-  const auto farAt = [&](int offset) { return static_cast<uint32_t>(Word(info + offset + 2)) << 16 | Word(info + offset); };
+  const auto farAt = [&](int offset) {
+    return static_cast<uint32_t>(Word(info + offset + 2)) << 16 | Word(info + offset);
+  };
   EXPECT_GT(std::strlen(reinterpret_cast<const char*>(Real(farAt(6)))), 0u);  // the OEM string
   const uint8_t* modes = Real(farAt(14));
   EXPECT_EQ(Word(modes), 0x0100);
@@ -195,7 +197,7 @@ TEST(Adapter, DacTakesRedGreenBlueInTurnAndMovesOn) {
   const Platform::DacColour first = Platform::DacEntry(0);  // the index wraps after 255
   EXPECT_EQ((std::array<int, 6>{last.Red, last.Green, last.Blue, first.Red, first.Green, first.Blue}),
             (std::array<int, 6>{1, 2, 3, 0x04, 0x05, 0x3F}));  // six bits kept
-  Platform::PortOut(0x3C8, 0x10);  // a new index starts again at red
+  Platform::PortOut(0x3C8, 0x10);                              // a new index starts again at red
   Platform::PortOut(0x3C9, 7);
   EXPECT_EQ(Platform::DacEntry(0x10).Red, 7);
   const std::string trace = Platform::TraceTakeKept();

@@ -16,7 +16,9 @@ Platform::Settings WithGranularity(uint16_t granularity) {
 
 std::string Report(const std::string& granularity) {
   return "VESA VBE      : found!\n"
-         "Granularity   : " + granularity + " KBytes\n"
+         "Granularity   : " +
+         granularity +
+         " KBytes\n"
          "Bytes per Scan: 640\n"
          "Width         : 640\n"
          "Height        : 400\n"
@@ -66,7 +68,8 @@ TEST(InitVesa, OnlyTheExactSignatureCounts) {
     Platform::GlobalDosFree(static_cast<uint16_t>(block));
 
     EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::InitVesa(); }), 1) << signature;
-    EXPECT_EQ(Platform::ConsoleTakeCaptured(), "VESA VBE      : not found!\nPlease install VBE VESA-driver and run again.\n");
+    EXPECT_EQ(Platform::ConsoleTakeCaptured(),
+              "VESA VBE      : not found!\nPlease install VBE VESA-driver and run again.\n");
     EXPECT_EQ(Platform::TraceTakeKept(), "int 10 ax=4F00 bx=0000 cx=0000 dx=0000 es=1000 di=0000\n");  // no 4F01h
   }
 }
@@ -102,7 +105,8 @@ TEST(InitVesa, NoConventionalMemoryIsAnErrorNotAWriteToZero) {
   settings.DosMemory = 0;
   TestMachine::Fresh(settings);
   EXPECT_EQ(TestMachine::ExitCodeOf([] { Video100h::InitVesa(); }), 1);
-  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video100hSystemError at: \nNo conventional memory for the VBE information block!\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(),
+            "Video100hSystemError at: \nNo conventional memory for the VBE information block!\n");
   const uint8_t* low = Platform::RealModeMemory();
   EXPECT_TRUE(std::all_of(low, low + 1024, [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(Platform::TraceTakeKept().find("ax=4F00"), std::string::npos);

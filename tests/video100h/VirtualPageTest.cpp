@@ -24,9 +24,7 @@ class VirtualPageTest : public ::testing::Test {
     if (page.Quadrants[0] != nullptr) Video100h::CloseVirtualPage(page);
   }
 
-  uint8_t Pixel(int x, int y) const {
-    return (*page.Quadrants[2 * (y / 200) + x / 320])[(y % 200) * 320 + x % 320];
-  }
+  uint8_t Pixel(int x, int y) const { return (*page.Quadrants[2 * (y / 200) + x / 320])[(y % 200) * 320 + x % 320]; }
   void Fill(uint8_t value) {
     for (auto* q : page.Quadrants) q->fill(value);
   }
@@ -63,16 +61,18 @@ TEST(ClipShares, SplitTheWindowInEitherCornerOrder) {
 // or column; none where the window stops short.
 TEST(ClipShares, AQuadrantIsReachedUpToItsEdge) {
   struct Case {
-    ClipRect Window;                           // virtual page, ordered
+    ClipRect Window;  // virtual page, ordered
     std::array<std::optional<ClipRect>, 4> Shares;
   };
   const std::optional<ClipRect> none;
   const std::vector<Case> cases = {
       {{0, 319, 0, 199}, {ClipRect{0, 319, 0, 199}, none, none, none}},
       {{0, 320, 0, 199}, {ClipRect{0, 319, 0, 199}, ClipRect{0, 0, 0, 199}, none, none}},
-      {{319, 639, 0, 200}, {ClipRect{319, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{319, 319, 0, 0}, ClipRect{0, 319, 0, 0}}},
+      {{319, 639, 0, 200},
+       {ClipRect{319, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{319, 319, 0, 0}, ClipRect{0, 319, 0, 0}}},
       {{320, 639, 200, 399}, {none, none, none, ClipRect{0, 319, 0, 199}}},
-      {{-50, 700, -10, 479}, {ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}}},
+      {{-50, 700, -10, 479},
+       {ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}, ClipRect{0, 319, 0, 199}}},
       {{640, 700, 0, 399}, {none, none, none, none}},
       // Windows that start on a quadrant's last row or last column.
       {{0, 100, 199, 250}, {ClipRect{0, 100, 199, 199}, none, ClipRect{0, 100, 0, 50}, none}},
@@ -84,8 +84,10 @@ TEST(ClipShares, AQuadrantIsReachedUpToItsEdge) {
   for (const Case& c : cases) {
     for (uint16_t q = 0; q < 4; ++q) {
       const std::optional<ClipRect> share = Video100h::QuadrantShare(c.Window, q);
-      const auto text = [](const ClipRect& r) { return std::to_string(r.X1) + "," + std::to_string(r.X2) + "," +
-                                                       std::to_string(r.Y1) + "," + std::to_string(r.Y2); };
+      const auto text = [](const ClipRect& r) {
+        return std::to_string(r.X1) + "," + std::to_string(r.X2) + "," + std::to_string(r.Y1) + "," +
+               std::to_string(r.Y2);
+      };
       ASSERT_EQ(share.has_value(), c.Shares[q].has_value()) << text(c.Window) << " quadrant " << q;
       if (share) {
         EXPECT_TRUE(SameRect(*share, *c.Shares[q])) << text(c.Window) << " quadrant " << q << ": " << text(*share);

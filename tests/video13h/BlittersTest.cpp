@@ -77,7 +77,8 @@ class BlittersTest : public ::testing::Test {
       const PageBuffer want = Expected(before, x, y, sprite, window, transparent ? 0 : -1);
       std::size_t wrong = 0;
       for (std::size_t k = 0; k < want.size(); ++k) wrong += (*page)[k] != want[k];
-      EXPECT_EQ(wrong, 0u) << (pass == 2 ? "prepared " : "") << (transparent ? "DrawSprite " : "DrawBlock ") << Describe(x, y, width, height, window);
+      EXPECT_EQ(wrong, 0u) << (pass == 2 ? "prepared " : "") << (transparent ? "DrawSprite " : "DrawBlock ")
+                           << Describe(x, y, width, height, window);
       EXPECT_EQ(Video13h::ClipWindow.X1, window.X1);
       EXPECT_EQ(Video13h::ClipWindow.X2, window.X2);
       EXPECT_EQ(Video13h::ClipWindow.Y1, window.Y1);
@@ -106,7 +107,8 @@ TEST_F(BlittersTest, ClipsOnEveryEdgeOfTheWholePage) {
 
 TEST_F(BlittersTest, ClipsOnEveryEdgeOfAnInnerWindow) {
   for (const int x : {20, 35, 40, 41, 100, 195, 199, 200}) {
-    for (const int y : {10, 27, 30, 31, 80, 125, 129, 130}) Check(static_cast<int16_t>(x), static_cast<int16_t>(y), 9, 7, Inner);
+    for (const int y : {10, 27, 30, 31, 80, 125, 129, 130})
+      Check(static_cast<int16_t>(x), static_cast<int16_t>(y), 9, 7, Inner);
   }
   Check(30, 20, 200, 150, Inner);  // wider and taller than the window
 }
@@ -121,10 +123,10 @@ TEST_F(BlittersTest, AOnePixelWindowTakesExactlyThatPixel) {
 
 TEST_F(BlittersTest, EveryVisibleWidthFromOneToSevenAtEitherEdge) {
   for (int visible = 1; visible <= 7; ++visible) {
-    Check(10, 20, visible, 3, WholePage);                                  // whole sprite
-    Check(static_cast<int16_t>(Inner.X2 + 1 - visible), 40, 11, 3, Inner);  // cut on the right
-    Check(static_cast<int16_t>(Inner.X1 + visible - 11), 40, 11, 3, Inner); // cut on the left
-    Check(static_cast<int16_t>(320 - visible), 199, 9, 2, WholePage);       // page corner
+    Check(10, 20, visible, 3, WholePage);                                    // whole sprite
+    Check(static_cast<int16_t>(Inner.X2 + 1 - visible), 40, 11, 3, Inner);   // cut on the right
+    Check(static_cast<int16_t>(Inner.X1 + visible - 11), 40, 11, 3, Inner);  // cut on the left
+    Check(static_cast<int16_t>(320 - visible), 199, 9, 2, WholePage);        // page corner
   }
 }
 
@@ -154,11 +156,16 @@ TEST_F(BlittersTest, SpritesOutsideTheWindowOrWithoutPixelsReadNothing) {
     int16_t X, Y;
     uint16_t W, H;
   } cases[] = {
-      {50, 50, 0, 0},     {50, 50, 0, 10},    {50, 50, 10, 0},     // empty
-      {30, 50, 10, 10},   {200, 50, 10, 10},                       // left (x + W = X1), right (x > X2)
-      {50, 20, 10, 10},   {50, 130, 10, 10},                       // above (y + H = Y1), below (y > Y2)
-      {-32768, -32768, 32000, 32000}, {32767, 32767, 65535, 65535},  // far away, sums beyond 16 bits
-      {-32768, 50, 32808, 10},                                      // ends at column 39, just left
+      {50, 50, 0, 0},
+      {50, 50, 0, 10},
+      {50, 50, 10, 0},  // empty
+      {30, 50, 10, 10},
+      {200, 50, 10, 10},  // left (x + W = X1), right (x > X2)
+      {50, 20, 10, 10},
+      {50, 130, 10, 10},  // above (y + H = Y1), below (y > Y2)
+      {-32768, -32768, 32000, 32000},
+      {32767, 32767, 65535, 65535},  // far away, sums beyond 16 bits
+      {-32768, 50, 32808, 10},       // ends at column 39, just left
   };
   for (const auto& c : cases) {
     const Sprite sprite{c.W, c.H, nullptr};

@@ -18,15 +18,15 @@ class PagesTest : public ::testing::Test {
 
 TEST_F(PagesTest, SetClipWindowClampsThenOrdersTheCorners) {
   struct Case {
-    int16_t X1, Y1, X2, Y2;       // arguments
-    int16_t WX1, WX2, WY1, WY2;   // resulting ClipWindow, field order
+    int16_t X1, Y1, X2, Y2;      // arguments
+    int16_t WX1, WX2, WY1, WY2;  // resulting ClipWindow, field order
   };
   const Case cases[] = {
       {-5, -5, 400, 300, 0, 319, 0, 199},
       {300, 150, 10, 20, 10, 300, 20, 150},
       {310, 0, 290, 199, 290, 310, 0, 199},
-      {400, 0, 500, 10, 319, 319, 0, 10},     // wholly right of the page: one column
-      {5, 7, 5, 7, 5, 5, 7, 7},               // one pixel
+      {400, 0, 500, 10, 319, 319, 0, 10},  // wholly right of the page: one column
+      {5, 7, 5, 7, 5, 5, 7, 7},            // one pixel
       {-32768, 32767, 32767, -32768, 0, 319, 0, 199},
       {-10, -20, -1, -2, 0, 0, 0, 0},
   };

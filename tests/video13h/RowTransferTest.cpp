@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "literal/LiteralBlit.h"
 #include "common/TestMachine.h"
+#include "literal/LiteralBlit.h"
 #include "video13h/RowTransfer.h"
 #include "video13h/Video13h.h"
 
@@ -155,7 +155,8 @@ TEST_P(RowTransferTest, BlittersMatchTheLiteralAlgorithmOnRandomScenes) {
     FillRandom(rng, page->data(), Video13h::PageBytes);
     *expected = *page;
     const bool transparentMode = round % 3 != 0;
-    Literal::Blit(expected->data(), clip, x, y, sprite.Width, sprite.Height, sprite.Pixels, transparentMode, transparent);
+    Literal::Blit(expected->data(), clip, x, y, sprite.Width, sprite.Height, sprite.Pixels, transparentMode,
+                  transparent);
 
     Video13h::ActivePage = page.get();
     Video13h::ClipWindow = clip;
@@ -164,9 +165,9 @@ TEST_P(RowTransferTest, BlittersMatchTheLiteralAlgorithmOnRandomScenes) {
     } else {
       Video13h::DrawBlock(x, y, sprite);
     }
-    ASSERT_TRUE(*expected == *page) << (transparentMode ? "DrawSprite " : "DrawBlock ") << width << " x "
-                                    << height << " at (" << x << ", " << y << ") in (" << x1 << ".." << x2
-                                    << ", " << y1 << ".." << y2 << ")";
+    ASSERT_TRUE(*expected == *page) << (transparentMode ? "DrawSprite " : "DrawBlock ") << width << " x " << height
+                                    << " at (" << x << ", " << y << ") in (" << x1 << ".." << x2 << ", " << y1 << ".."
+                                    << y2 << ")";
   }
   Video13h::ActivePage = nullptr;
 }
@@ -223,10 +224,10 @@ TEST_P(RowTransferTest, PreparedImagesMatchTheLiteralAlgorithm) {
       Video13h::ActivePage = page.get();
       Video13h::ClipWindow = clip;
       Video13h::DrawSprite(x, y, transparent, sprite);
-      ASSERT_TRUE(*expected == *page) << "image " << image << " (" << width << " x " << height << ", kind "
-                                      << kind << ", prepared for " << int{key} << ") drawn with "
-                                      << int{transparent} << " at (" << x << ", " << y << ") in (" << x1
-                                      << ".." << x2 << ", " << y1 << ".." << y2 << ")";
+      ASSERT_TRUE(*expected == *page) << "image " << image << " (" << width << " x " << height << ", kind " << kind
+                                      << ", prepared for " << int{key} << ") drawn with " << int{transparent} << " at ("
+                                      << x << ", " << y << ") in (" << x1 << ".." << x2 << ", " << y1 << ".." << y2
+                                      << ")";
     }
     EXPECT_TRUE(sprite.Rows->Made);
     EXPECT_EQ(sprite.Rows->Transparent, key);
@@ -264,14 +265,13 @@ TEST_P(RowTransferTest, CopyRowsCopiesExactlyTheRows) {
       if (paired) std::memcpy(d + width, right.data() + row * sourcePitch, width);
     }
     if (paired) {
-      RowTransfer::CopyPairedRows(dest.data() + 16, destPitch, left.data(), right.data(), sourcePitch, width,
-                                  rows);
+      RowTransfer::CopyPairedRows(dest.data() + 16, destPitch, left.data(), right.data(), sourcePitch, width, rows);
     } else {
       RowTransfer::CopyRows(dest.data() + 16, destPitch, left.data(), sourcePitch, width, rows);
     }
     ASSERT_EQ(0, std::memcmp(expected.data(), dest.data(), destSize))
-        << (paired ? "paired, " : "") << "width " << width << ", " << rows << " rows, pitches " << destPitch
-        << " and " << sourcePitch;
+        << (paired ? "paired, " : "") << "width " << width << ", " << rows << " rows, pitches " << destPitch << " and "
+        << sourcePitch;
   }
 }
 

@@ -52,7 +52,9 @@ class SpriteFileTest : public ::testing::Test {
 
 TEST_F(SpriteFileTest, LoadsATwoByTwoImageAndFreeSpriteGivesTheBlockBack) {
   const int32_t freeBefore = Platform::MemAvail();
-  Sprite sprite = Load("\x01\x02\x03\x04" "DIMS:0 0 1 1");
+  Sprite sprite = Load(
+      "\x01\x02\x03\x04"
+      "DIMS:0 0 1 1");
   EXPECT_EQ(sprite.Width, 2);
   EXPECT_EQ(sprite.Height, 2);
   ASSERT_NE(sprite.Pixels, nullptr);
@@ -79,12 +81,12 @@ TEST_F(SpriteFileTest, ReadsTheFourNumbersAsX1Y1X2Y2InEveryAcceptedSpelling) {
   } cases[] = {
       {"DIMS:10 20 19 39", 10, 20},
       {"DIMS:10 20 19 39 ", 10, 20},
-      {"DIMS:0 0 1 1 \r\n", 2, 2},          // a blank ends the last number before the line end
+      {"DIMS:0 0 1 1 \r\n", 2, 2},  // a blank ends the last number before the line end
       {"DIMS:0 0 $13F 0", 320, 1},
       {"DIMS:0 0 $13f 0", 320, 1},
-      {"DIMS:0 0 123456 0", 12346, 1},      // only the first five characters count
+      {"DIMS:0 0 123456 0", 12346, 1},  // only the first five characters count
       {"DIMS:+7 0 9 0", 3, 1},
-      {"DIMS:0 -1 2 0", 3, 2},              // -1 is FFFFh: 0 - FFFFh + 1 = 2
+      {"DIMS:0 -1 2 0", 3, 2},  // -1 is FFFFh: 0 - FFFFh + 1 = 2
       {"DIMS:0 0 00003 00000 trailing text", 4, 1},
   };
   for (const auto& c : cases) {
@@ -100,8 +102,8 @@ TEST_F(SpriteFileTest, ReadsTheFourNumbersAsX1Y1X2Y2InEveryAcceptedSpelling) {
 }
 
 TEST_F(SpriteFileTest, NumbersThatDoNotConvertAreRefused) {
-  for (const char* trailer : {"DIMS: 0 0 1 1", "DIMS:0  0 1 1", "DIMS:0 0 1 1\r\n", "DIMS:0 0 1 x", "DIMS:0 0 $ 1",
-                              "DIMS:0 0 - 1"}) {
+  for (const char* trailer :
+       {"DIMS: 0 0 1 1", "DIMS:0  0 1 1", "DIMS:0 0 1 1\r\n", "DIMS:0 0 1 x", "DIMS:0 0 $ 1", "DIMS:0 0 - 1"}) {
     TestMachine::Fresh();
     EXPECT_EQ(Fail(std::string("\x05\x06\x07\x08", 4) + trailer), BadNumber) << trailer;
   }
@@ -109,12 +111,12 @@ TEST_F(SpriteFileTest, NumbersThatDoNotConvertAreRefused) {
 
 TEST_F(SpriteFileTest, FilesWithoutACompleteTrailerAreNoImageFiles) {
   const std::string cases[] = {
-      "",                                      // empty
-      "DIMS",                                   // too short to hold the tag
-      Pixels(200),                              // no tag at all
-      Pixels(4) + "dims:0 0 1 1",               // the tag is case-sensitive
-      Pixels(6) + "DIMS:1 2 3",                 // three numbers only
-      Pixels(6) + "DIMS:1 2 3 ",                // the fourth never comes
+      "",                          // empty
+      "DIMS",                      // too short to hold the tag
+      Pixels(200),                 // no tag at all
+      Pixels(4) + "dims:0 0 1 1",  // the tag is case-sensitive
+      Pixels(6) + "DIMS:1 2 3",    // three numbers only
+      Pixels(6) + "DIMS:1 2 3 ",   // the fourth never comes
   };
   for (const std::string& bytes : cases) {
     TestMachine::Fresh();
@@ -165,7 +167,7 @@ TEST_F(SpriteFileTest, ImagesOfMoreThan65535PixelsAreRefused) {
   TestMachine::Fresh();
   EXPECT_EQ(Fail(Pixels(10) + "DIMS:0 0 -2 1"), NotAnImage);  // 65535 x 2
   TestMachine::Fresh();
-  Sprite sprite = Load(Pixels(65535) + "DIMS:0 0 65534 0");   // the largest that fits
+  Sprite sprite = Load(Pixels(65535) + "DIMS:0 0 65534 0");  // the largest that fits
   EXPECT_EQ(sprite.Width, 65535);
   Video13h::FreeSprite(sprite);
 }
@@ -177,7 +179,8 @@ TEST_F(SpriteFileTest, FilesThatCannotBeOpenedForReadingAndWritingGetTheOpenFail
 
   TestMachine::Fresh();
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(".\\NODIR\\TEST.CLB", sprite); }), 1);
-  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Error occurred when trying to load \".\\NODIR\\TEST.CLB\".\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(),
+            "Video13hSystemError at: Error occurred when trying to load \".\\NODIR\\TEST.CLB\".\n");
 
   // Readable but without a write permission bit: read-only, even for root.
   TestMachine::Fresh();
@@ -188,7 +191,8 @@ TEST_F(SpriteFileTest, FilesThatCannotBeOpenedForReadingAndWritingGetTheOpenFail
 
   TestMachine::Fresh();
   EXPECT_EQ(TestMachine::ExitCodeOf([&] { Video13h::LoadSprite(".\\GFX", sprite); }), 1);  // a directory
-  EXPECT_EQ(Platform::ConsoleTakeCaptured(), "Video13hSystemError at: Error occurred when trying to load \".\\GFX\".\n");
+  EXPECT_EQ(Platform::ConsoleTakeCaptured(),
+            "Video13hSystemError at: Error occurred when trying to load \".\\GFX\".\n");
 
   // The message is cut with the text it is in.
   TestMachine::Fresh();
