@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds, and runs every test: once in the normal
+# Installs what is missing, checks the C++ files against .clang-format,
+# builds, and runs every test: once in the normal
 # build and once under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # keyboard's and the window's threads under ThreadSanitizer (the window on an
 # Xvfb server of the test's own); a build without SDL2, which must refuse a
@@ -9,6 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
+echo "== format (.clang-format)"
+git ls-files -z '*.cpp' '*.h' '*.inc' | xargs -0 clang-format --dry-run -Werror
 for preset in default sanitize; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
