@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -261,41 +262,67 @@ std::string FindProgram(const std::string& name) {
 }
 
 // An X screen of exactly the window's size: with no window manager the window
-// covers it whole, so the screen is the window. One at a time: the tests that
-// show a window take both cores, and a window's picture comes late when two
-// run at once.
+// covers it whole, so the screen is the window. The server picks a display
+// number that is free and tells it once it takes connections (-displayfd), so
+// no number is guessed and no socket left by an earlier server is taken for
+// this one's. One at a time: the tests that show a window take both cores, and
+// a window's picture comes late when two run at once.
 class VirtualX {
  public:
-  explicit VirtualX(const std::string& xvfb) : number_(100 + getpid() % 800) {
+  explicit VirtualX(const std::string& xvfb) {
     lock_ = open("/tmp/vbebench-tests-xvfb.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (lock_ >= 0) flock(lock_, LOCK_EX);
+    int ready[2];
+    if (pipe(ready) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
-      const std::string display = ":" + std::to_string(number_);
+      close(ready[0]);
+      const std::string fd = std::to_string(ready[1]);
       std::freopen("/dev/null", "w", stderr);
-      execl(xvfb.c_str(), xvfb.c_str(), display.c_str(), "-screen", "0", "640x400x24", "-nolisten", "tcp",
+      execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "640x400x24", "-nolisten", "tcp",
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number_);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    close(ready[1]);
+    // The number comes as a line; the pipe ends without one when the server
+    // cannot start.
+    std::string line;
+    pollfd wait{ready[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pid_ > 0 && line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      if (poll(&wait, 1, 100) <= 0) continue;
+      char buffer[16];
+      const ssize_t got = read(ready[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      line.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ready[0]);
+    if (line.find('\n') != std::string::npos) number_ = std::atoi(line.c_str());
   }
   ~VirtualX() {
     Kill(SIGTERM);
     if (lock_ >= 0) close(lock_);
   }
-  // Ends the X server at once.
+  // Ends the X server at once. A server killed outright leaves its lock file
+  // and socket behind: they go too.
   void Kill(int signal) {
     if (pid_ > 0) {
       kill(pid_, signal);
       waitpid(pid_, nullptr, 0);
+      if (signal == SIGKILL && number_ >= 0) {
+        std::error_code ignored;
+        fs::remove("/tmp/.X" + std::to_string(number_) + "-lock", ignored);
+        fs::remove("/tmp/.X11-unix/X" + std::to_string(number_), ignored);
+      }
     }
     pid_ = -1;
   }
+  // Whether the server takes connections.
+  bool Ready() const { return number_ >= 0; }
   std::string Display() const { return ":" + std::to_string(number_); }
 
  private:
-  int number_;
+  int number_ = -1;
   int lock_ = -1;
   pid_t pid_ = -1;
 };
@@ -354,13 +381,15 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
   const std::string xwd = FindProgram("xwd");
   if (xvfb.empty() || xwd.empty()) GTEST_SKIP() << "Xvfb and xwd are needed";
   VirtualX x(xvfb);
+  ASSERT_TRUE(x.Ready()) << "the X server did not start";
   E2e::ScratchDir scene;
   WriteStillScene(scene.Path());
   const fs::path shot = scene.Path() / "shot.png";
   const fs::path result = scene.Path() / "runs.jsonl";
 
-  // The run goes on while the screen is captured, a few times over in case
-  // the window comes up late on a busy machine.
+  // The screen is captured again and again for as long as the run goes on:
+  // on a busy machine the window may come up seconds late. A capture the same
+  // as the one before (the black screen before the window, mostly) is not kept.
   ScopedEnv onX("DISPLAY", x.Display().c_str());
   ScopedEnv anyDriver("SDL_VIDEODRIVER", nullptr);
   E2e::RunResult run;
@@ -373,14 +402,15 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
     ended = true;
   });
   std::vector<std::string> dumps;
-  for (int i = 0; i < 8; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? 1500 : 400));
-    if (ended) break;
-    const fs::path dump = scene.Path() / ("screen" + std::to_string(i) + ".xwd");
-    if (E2e::Run(xwd, {"-root", "-silent", "-display", x.Display(), "-out", dump.string()}, scene.Path()).ExitCode ==
+  const fs::path dump = scene.Path() / "screen.xwd";
+  while (!ended) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    if (E2e::Run(xwd, {"-root", "-silent", "-display", x.Display(), "-out", dump.string()}, scene.Path()).ExitCode !=
         0) {
-      dumps.push_back(E2e::ReadFile(dump));
+      continue;
     }
+    std::string bytes = E2e::ReadFile(dump);
+    if (dumps.empty() || bytes != dumps.back()) dumps.push_back(std::move(bytes));
   }
   program.join();
   ASSERT_EQ(run.ExitCode, 0) << run.Out << run.Err;
@@ -425,6 +455,7 @@ TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
   const std::string xvfb = FindProgram("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is needed";
   VirtualX x(xvfb);
+  ASSERT_TRUE(x.Ready()) << "the X server did not start";
   E2e::SceneDir scene;
   const fs::path result = scene.Path() / "runs.jsonl";
   const fs::path out = scene.Path() / "out.txt";
