@@ -271,6 +271,10 @@ constexpr Description Variants[] = {
     {Variant::Neon, "neon", "NEON (with AES)", Kernels::Compiled<HWY_NEON>, HWY_NEON},
     {Variant::Sve, "sve", "SVE", Kernels::Compiled<HWY_SVE>, HWY_SVE},
     {Variant::Sve2, "sve2", "SVE2", Kernels::Compiled<HWY_SVE2>, HWY_SVE2},
+#elif HWY_ARCH_WASM
+    // Compiled only when the module is built with SIMD (-msimd128); a module
+    // built without it has the row but cannot run it.
+    {Variant::Wasm, "wasm", "WebAssembly SIMD", Kernels::Compiled<HWY_WASM>, HWY_WASM},
 #endif
 };
 
@@ -355,9 +359,15 @@ bool FindByName(std::string_view name, Variant& variant) {
 }
 
 bool Supported(Variant variant) {
+#if HWY_ARCH_WASM
+  // A WebAssembly module loads only where the engine runs every instruction
+  // in it: the targets compiled in are the ones supported.
+  constexpr int64_t targets = HWY_TARGETS;
+#else
   // Asked once: Highway asks the processor (CPUID) at every call, which a
   // virtual machine's host answers slowly, and Select may be called often.
   static const int64_t targets = hwy::SupportedTargets();
+#endif
   const Description* description = Find(variant);
   return description != nullptr && description->Table != nullptr &&
          (description->Target == 0 || (targets & description->Target) != 0);

@@ -74,7 +74,7 @@ void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const 
 // benchmarks may choose another. Each variant of this build's processor
 // family is described once, by one row in RowTransfer.cpp: its name, what it
 // needs from the processor, its kernel table and its Highway target.
-enum class Variant : uint8_t { Portable, Sse2, Avx2, Avx512, Neon, Sve, Sve2 };
+enum class Variant : uint8_t { Portable, Sse2, Avx2, Avx512, Neon, Sve, Sve2, Wasm };
 // The variants of this build's processor family, from the slowest to the
 // fastest.
 extern const std::span<const Variant> AllVariants;

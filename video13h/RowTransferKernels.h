@@ -41,7 +41,13 @@ struct Table {
 // the compiler must assume reads the line's address, keeps every prefetch
 // at every optimisation level and under the sanitizers (a test looks for the
 // prefetch instructions in the compiled row loops).
+//
+// WebAssembly has no prefetch: there the loop would be all that is left.
 inline void PrefetchForWrite(const uint8_t* dst, uint32_t n) {
+#if defined(__wasm__)
+  (void)dst;
+  (void)n;
+#else
   if (n == 0) return;
   const uintptr_t first = reinterpret_cast<uintptr_t>(dst) & ~uintptr_t{63};
   const uintptr_t end = reinterpret_cast<uintptr_t>(dst) + n;
@@ -49,6 +55,7 @@ inline void PrefetchForWrite(const uint8_t* dst, uint32_t n) {
     __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
     asm volatile("" : : "r"(line));
   }
+#endif
 }
 
 // Copies n bytes, n below 16, in at most two overlapping moves of one width.
