@@ -5,8 +5,8 @@
 # build and once under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # keyboard's and the window's threads under ThreadSanitizer (the window on an
 # Xvfb server of the test's own); a build without SDL2, which must refuse a
-# window; the 64-bit ARM cross build, its tests under qemu-user; then each
-# fuzz target for a few seconds.
+# window; the WebAssembly build's unit tests under node; the 64-bit ARM cross
+# build, its tests under qemu-user; then each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -32,6 +32,10 @@ if [ "$status" -ne 64 ] || [ "$refusal" != "$expected" ]; then
   exit 1
 fi
 echo "refused as it should: $refusal"
+echo "== WebAssembly build (emscripten), unit tests under node"
+cmake --preset web-test >/dev/null
+cmake --build --preset web-test
+ctest --preset web-test -j2
 echo "== 64-bit ARM cross build, tests under qemu-user"
 cmake --preset aarch64 >/dev/null
 cmake --build --preset aarch64
