@@ -28,6 +28,7 @@
 #include "benchmark/Benchmark.h"
 #include "common/BenchScene.h"
 #include "peers/LiteralPeer.h"
+#include "peers/MemcpyBound.h"
 #include "peers/PeerScene.h"
 #include "peers/SdlPeer.h"
 #include "video13h/RowTransfer.h"
@@ -36,34 +37,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace RowTransfer = Video13h::RowTransfer;
-
-// (d): per frame, each title block's 32000 bytes and each ball's 1292 bytes
-// into the page, then the page's 256000 bytes into video memory.
-struct MemcpyBound {
-  std::unique_ptr<uint8_t[]> Page = std::make_unique<uint8_t[]>(256000);
-  std::unique_ptr<uint8_t[]> Video = std::make_unique<uint8_t[]>(256000);
-  PeerScene::Pictures Pictures = PeerScene::Load();
-  PeerScene::State Scene = PeerScene::Start();
-};
-
-void MemcpyFrame(MemcpyBound& m) {
-  int block = 0;
-  for (PeerScene::Strip& s : m.Scene.Strips) {
-    const BenchScene::Picture& image = m.Pictures.Titles[s.Image - 1];
-    for (int copy = 0; copy < 2; ++copy, ++block) {
-      std::memcpy(m.Page.get() + block * 32000, image.Pixels.data(), image.Pixels.size());
-    }
-    PeerScene::Step(s);
-  }
-  for (PeerScene::Ball& b : m.Scene.Balls) {
-    const BenchScene::Picture& image = m.Pictures.Balls[b.Frame - 1];
-    const int offset = ((b.Y + 10) % 360) * 640 + (b.X + 60) % 600;
-    std::memcpy(m.Page.get() + offset, image.Pixels.data(), image.Pixels.size());
-    PeerScene::Step(b);
-  }
-  for (int q = 0; q < 4; ++q) std::memcpy(m.Video.get() + q * 64000, m.Page.get() + q * 64000, 64000);
-  asm volatile("" : : "r"(m.Page.get()), "r"(m.Video.get()) : "memory");
-}
 
 struct Peer {
   std::string Name;
@@ -223,7 +196,7 @@ int main(int argc, char** argv) {
   LiteralPeer::Start(literal);
   SdlPeer::Machine sdlKey, sdlRle;
   if (!SdlPeer::Start(sdlKey, false) || !SdlPeer::Start(sdlRle, true)) return 1;
-  MemcpyBound bound;
+  MemcpyBound::Machine bound;
 
   std::vector<Peer> peers;
   const auto add = [&peers](const char* name, std::function<void()> frame) {
@@ -233,7 +206,7 @@ int main(int argc, char** argv) {
   add("(b) literal algorithm", [&] { LiteralPeer::Frame(literal); });
   add("(c1) SDL2 colour key", [&] { SdlPeer::Frame(sdlKey); });
   add("(c2) SDL2 colour key + RLE", [&] { SdlPeer::Frame(sdlRle); });
-  add("(d) memcpy bound", [&] { MemcpyFrame(bound); });
+  add("(d) memcpy bound", [&] { MemcpyBound::Frame(bound); });
   constexpr size_t KeyPeer = 2, RlePeer = 3, BoundPeer = 4;
 
   // The pictures after 700 frames, from the start of the scene.
