@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// The page's speed measurement (?measure=1): the program's frame loop against
+// the memcpy bound (WebAssembly's memory.copy of the same bytes), both timed
+// in one worker of their own (measure-worker.js) as vbebench-peers times them.
+//
+// vbebenchMeasure(query, element) runs it, with from the query:
+//   row_transfer          the variant (default auto: the best the module runs)
+//   measure_repetitions   repetitions of each (default 21)
+//   measure_seconds       seconds of each repetition (default 0.1)
+// It resolves to window.vbebench.measure = { frameLoopUs, boundUs, ratio,
+// variant } (and the rest of the module's figures), shown in element; or to
+// { error } shown there, when the measurement could not be made.
+'use strict';
+
+// Whether the browser runs WebAssembly SIMD: the smallest module whose one
+// function makes a 128-bit vector (i8x16.splat).
+function vbebenchHasSimd() {
+  const bytes = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
+                                10, 8, 1, 6, 0, 65, 0, 253, 15, 11]);
+  return WebAssembly.validate(bytes);
+}
+
+async function vbebenchMeasure(query, element) {
+  const params = new URLSearchParams(query);
+  const request = {
+    variant: params.get('row_transfer') || 'auto',
+    repetitions: Number(params.get('measure_repetitions') || 21),
+    seconds: Number(params.get('measure_seconds') || 0.1),
+  };
+  window.vbebench = window.vbebench || {};
+  window.vbebench.state = 'running';
+  const show = (text) => { if (element) element.textContent = text; };
+  show('measuring the frame loop against memory.copy (' + request.variant + ', ' +
+       request.repetitions + ' x ' + request.seconds + ' s each) ...');
+  let result;
+  if (!vbebenchHasSimd()) {
+    result = { error: 'this browser has no WebAssembly SIMD, which the measuring module is built with' };
+  } else {
+    result = await new Promise((resolve) => {
+      const worker = new Worker('measure-worker.js');
+      worker.onmessage = (event) => { worker.terminate(); resolve(event.data); };
+      worker.onerror = (event) => { worker.terminate(); resolve({ error: event.message || 'the worker failed' }); };
+      worker.postMessage(request);
+    });
+  }
+  window.vbebench.measure = result;
+  window.vbebench.state = 'ended';
+  if (result.error) {
+    show('measurement: ' + result.error);
+  } else {
+    show('frame loop (' + result.variant + '): ' + result.frameLoopUs.toFixed(2) + ' us a frame, ' +
+         Math.round(result.frameLoopFps) + ' frames/s\n' +
+         'memory.copy bound: ' + result.boundUs.toFixed(2) + ' us a frame, ' +
+         Math.round(result.boundFps) + ' frames/s\n' +
+         'frame loop: ' + result.ratio.toFixed(2) + ' x memcpy bound (medians of ' + result.repetitions +
+         ' interleaved repetitions; picture after 700 frames ' + result.picture + ')');
+  }
+  return result;
+}
