@@ -9,7 +9,8 @@
 //   - the memcpy bound: the same bytes copied with memcpy, which this module,
 //     built with bulk memory, compiles to WebAssembly's memory.copy;
 // interleaved, several repetitions of about the given time each (the frame
-// count set from a short trial), the medians compared. Before timing, the
+// count set from a short trial), the medians compared; then the frame's
+// parts (title blocks, sprites, flip) each on its own. Before timing, the
 // frame loop's picture after 700 frames is compared with the literal
 // algorithm's.
 #include <emscripten/emscripten.h>
@@ -27,6 +28,7 @@
 #include "common/BenchScene.h"
 #include "peers/LiteralPeer.h"
 #include "peers/MemcpyBound.h"
+#include "video100h/Video100h.h"
 #include "video13h/RowTransfer.h"
 
 namespace {
@@ -118,11 +120,36 @@ std::string Measure(const std::string& variantName, int repetitions, double seco
   }
   const double loopFps = Median(loopRates);
   const double boundFps = Median(boundRates);
+
+  // A frame's parts, each on its own in runs of the frame loop's length:
+  // the 8 title blocks, the 50 sprites (where they stand now), the flip.
+  const std::function<void()> blocks = [] {
+    for (int i = 1; i <= 4; ++i) {
+      const Benchmark::TitleStrip& s = Benchmark::TitleStrips[i];
+      Video100h::DrawBlock(s.X, s.Y, Benchmark::TitleImages[s.Image]);
+      Video100h::DrawBlock(s.X, static_cast<int16_t>(s.Y + 200), Benchmark::TitleImages[s.Image]);
+    }
+  };
+  const std::function<void()> sprites = [] {
+    for (int j = 1; j <= 50; ++j) {
+      const Benchmark::MovingSprite& m = Benchmark::MovingSprites[j];
+      Video100h::DrawSprite(m.X, m.Y, 0, Benchmark::SpriteFrames[m.Frame]);
+    }
+  };
+  const std::function<void()> flip = [] { Video100h::ShowVirtualPage(Benchmark::ScenePage); };
+  const auto partUs = [&](const std::function<void()>& part) {
+    std::vector<double> us;
+    for (int r = 0; r < std::min(repetitions, 5); ++r) us.push_back(SecondsFor(part, loopFrames) / loopFrames * 1e6);
+    return Median(us);
+  };
+  const double blocksUs = partUs(blocks), spritesUs = partUs(sprites), flipUs = partUs(flip);
   return "{\"variant\":" + Quoted(std::string(RowTransfer::Name(variant))) +
          ",\"frameLoopUs\":" + Figure(1e6 / loopFps) + ",\"boundUs\":" + Figure(1e6 / boundFps) +
          ",\"ratio\":" + Figure(loopFps / boundFps) + ",\"frameLoopFps\":" + Figure(loopFps) +
          ",\"boundFps\":" + Figure(boundFps) + ",\"repetitions\":" + std::to_string(repetitions) +
-         ",\"seconds\":" + Figure(seconds) + ",\"picture\":\"" + (same ? "identical" : "DIFFERENT") + "\"}";
+         ",\"seconds\":" + Figure(seconds) + ",\"blocksUs\":" + Figure(blocksUs) +
+         ",\"spritesUs\":" + Figure(spritesUs) + ",\"flipUs\":" + Figure(flipUs) + ",\"picture\":\"" +
+         (same ? "identical" : "DIFFERENT") + "\"}";
 }
 
 }  // namespace

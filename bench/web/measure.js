@@ -8,8 +8,9 @@
 //   measure_repetitions   repetitions of each (default 21)
 //   measure_seconds       seconds of each repetition (default 0.1)
 // It resolves to window.vbebench.measure = { frameLoopUs, boundUs, ratio,
-// variant } (and the rest of the module's figures), shown in element; or to
-// { error } shown there, when the measurement could not be made.
+// variant } and the rest of the module's figures (frames per second, the
+// parts of a frame, the picture's check), shown in element; or to { error }
+// shown there, when the measurement could not be made.
 'use strict';
 
 // Whether the browser runs WebAssembly SIMD: the smallest module whose one
@@ -53,7 +54,9 @@ async function vbebenchMeasure(query, element) {
          'memory.copy bound: ' + result.boundUs.toFixed(2) + ' us a frame, ' +
          Math.round(result.boundFps) + ' frames/s\n' +
          'frame loop: ' + result.ratio.toFixed(2) + ' x memcpy bound (medians of ' + result.repetitions +
-         ' interleaved repetitions; picture after 700 frames ' + result.picture + ')');
+         ' interleaved repetitions; picture after 700 frames ' + result.picture + ')\n' +
+         'parts: title blocks ' + result.blocksUs.toFixed(2) + ' us, sprites ' + result.spritesUs.toFixed(2) +
+         ' us, flip ' + result.flipUs.toFixed(2) + ' us');
   }
   return result;
 }
