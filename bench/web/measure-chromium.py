@@ -135,7 +135,7 @@ def main():
                 query = (f'measure=1&row_transfer={variant}&measure_repetitions={args.repetitions}'
                          f'&measure_seconds={args.seconds}')
                 url = f'http://127.0.0.1:{server.server_address[1]}/measure.html?{query}'
-                result = measure_once(port, url, 60 + 4 * args.repetitions * args.seconds)
+                result = measure_once(port, url, 300 + 4 * args.repetitions * args.seconds)
                 if 'error' in result:
                     print(f'{variant}: {result["error"]}')
                     status = 1
