@@ -208,6 +208,10 @@ el('download').addEventListener('click', () => {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 });
 el('again').addEventListener('click', start);
+// The module throws its ExitStatus on the way out; onExit has told the end.
+window.addEventListener('error', (event) => {
+  if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
+});
 
 el('simd').textContent = simd ? 'yes' : 'no';
 const moduleScript = simd ? 'vbebench.js' : 'vbebench-nosimd.js';
