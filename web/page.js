@@ -74,6 +74,12 @@ function putKeys(codes) {
 
 document.addEventListener('keydown', (event) => {
   if (window.vbebench.state !== 'running') return;
+  if ((event.key === 'Pause' || event.key === 'Cancel') && event.ctrlKey) {
+    // The break (Ctrl-Break), as Ctrl+Pause in the native window.
+    event.preventDefault();
+    if (run.module) run.module._VbebenchPageBreak();
+    return;
+  }
   const codes = keyCodes(event);
   if (codes.length === 0) return;
   if (!event.ctrlKey && !event.metaKey && !event.altKey) event.preventDefault();

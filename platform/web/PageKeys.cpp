@@ -4,8 +4,8 @@
 // into the codes the native keyboard gives (0 and the PC scan code for
 // cursor and function keys) and puts them on a key line in the module's
 // shared memory; the keyboard takes them at its poll. A page's keyboard
-// never ends. Like standard input, it is not read while a script makes the
-// keys (VBEBENCH_FRAMES, VBEBENCH_SECONDS).
+// never ends; Ctrl+Pause there is the break. Like standard input, it is not
+// read while a script makes the keys (VBEBENCH_FRAMES, VBEBENCH_SECONDS).
 #include <emscripten.h>
 
 #include <cstddef>
@@ -51,3 +51,7 @@ bool InputReaderEnded() { return false; }
 
 // The page's script finds the key line here.
 extern "C" EMSCRIPTEN_KEEPALIVE Platform::KeyLine* VbebenchPageKeys() { return &Platform::line; }
+
+// Ctrl+Pause on the page, as in the native window: the break request, called
+// on the page's thread.
+extern "C" EMSCRIPTEN_KEEPALIVE void VbebenchPageBreak() { Platform::KeyBufferRequestBreak(); }
