@@ -152,7 +152,7 @@ function ended(code) {
   }
   window.vbebench.record = record;
   window.vbebench.exitCode = code;
-  el('record').textContent = record === null ? '' : JSON.stringify(JSON.parse(record), null, 1);
+  el('record').textContent = record === null ? '' : record;
   el('record').hidden = record === null;
   el('download').disabled = record === null;
   el('status').textContent = 'ended, exit code ' + code;
