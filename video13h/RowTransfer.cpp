@@ -191,8 +191,10 @@ HWY_INLINE void SpriteRow(uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT
 
 constexpr bool RowsAhead = true;
 // With masked stores a keyed row costs what a copied one does (the page is
-// not read either way), and a test per row is saved.
-constexpr bool CopySolidRuns = !VBEBENCH_MASKED_MOVES;
+// not read either way), so rows are drawn whole: cut to their runs, whose
+// lengths and places change from row to row, the masked stores made the frame
+// 5% slower on an Intel Xeon (0.93 against 0.98 x the memcpy bound).
+constexpr bool ShapedRows = !VBEBENCH_MASKED_MOVES;
 #include "video13h/RowTransferLoops.inc"
 
 const Table Highway{&CopyRows, &CopyPairedRows, &SpriteRows, &ShapedSpriteRows};
@@ -234,7 +236,7 @@ inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t 
 }
 
 constexpr bool RowsAhead = true;
-constexpr bool CopySolidRuns = true;
+constexpr bool ShapedRows = true;
 #include "video13h/RowTransferLoops.inc"
 
 }  // namespace PortableMoves
