@@ -47,10 +47,10 @@ using Line = hn::CappedTag<uint8_t, 64>;
 
 // Sprite rows, and opaque rows below 64 bytes where stores are masked, in
 // units of up to 32 bytes: a row of the ball (34 pixels) is then a whole unit
-// and a masked one of 2 bytes. On an Intel Xeon with AVX-512BW that drew the
-// frame's sprites faster than one 64-byte masked unit a row (3.96 against
-// 4.17 us, medians of 7 interleaved, the frame otherwise the same); an AMD
-// Zen 4 carries out 64-byte operations as two halves anyway.
+// and a masked one of 2 bytes. On an Intel Xeon with AVX-512BW the whole
+// frame ran faster so than with one 64-byte masked unit a row (0.99 against
+// 0.97 x the memcpy bound, medians of 5 interleaved runs of vbebench-peers);
+// an AMD Zen 4 carries out 64-byte operations as two halves anyway.
 using SpriteUnit = hn::CappedTag<uint8_t, 32>;
 
 // 64 bytes from src to dst; dst on a 64-byte boundary when Aligned.
