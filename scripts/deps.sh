@@ -13,6 +13,9 @@ build=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libhwy-dev nlohma
 test=(clang clang-format libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth
       qemu-user g++-aarch64-linux-gnu libgtest-dev:arm64 libhwy-dev:arm64 libpng-dev:arm64
       dpkg-dev lintian groff-base gnuplot-nox)
+# The page's tests drive Debian's chromium over the DevTools protocol from
+# /usr/bin/python3.
+test+=(chromium python3-websocket)
 
 case "${1:-test}" in
   build) packages=("${build[@]}") ;;
