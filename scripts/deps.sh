@@ -9,13 +9,13 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libhwy-dev nlohmann-json3-dev)
 # The tests include a 64-bit ARM cross build run under qemu-user: the cross
-# compiler and the arm64 development packages (multiarch).
+# compiler and the arm64 development packages (multiarch); and the page (the
+# web preset): emscripten, whose optimiser needs node's acorn module, and
+# chromium driven headless over its DevTools protocol from Python.
 test=(clang clang-format libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth
       qemu-user g++-aarch64-linux-gnu libgtest-dev:arm64 libhwy-dev:arm64 libpng-dev:arm64
-      dpkg-dev lintian groff-base gnuplot-nox)
-# The page's tests drive Debian's chromium over the DevTools protocol from
-# /usr/bin/python3.
-test+=(chromium python3-websocket)
+      dpkg-dev lintian groff-base gnuplot-nox
+      emscripten node-acorn chromium python3-websocket)
 
 case "${1:-test}" in
   build) packages=("${build[@]}") ;;
