@@ -96,11 +96,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text_of("console"), expected)
 
     def check_record(self, end):
-        """The record, shown on the page, is one JSON object; it is given."""
+        """The record is one JSON object, shown on the page too (in any
+        layout); it is given."""
         self.assertIsNotNone(end["record"], "no record")
-        self.assertEqual(self.text_of("record").strip(), end["record"].strip())
         record = json.loads(end["record"])
         self.assertIsInstance(record, dict)
+        self.assertEqual(json.loads(self.text_of("record")), record)
         return record
 
     def check_picture(self):
@@ -126,6 +127,8 @@ class PageTest(unittest.TestCase):
         self.open({**settings, "row_transfer": variant})
         end = self.wait_for_end()
         self.assertEqual(end["exitCode"], 0, end["console"])
+        if variant == "wasm":
+            self.assertEqual(self.text_of("simd"), "yes", "chromium runs WebAssembly SIMD")
         self.assertEqual(self.text_of("row-transfer"), variant)
         self.check_console(end, native.stdout)
         record = self.check_record(end)
@@ -133,7 +136,6 @@ class PageTest(unittest.TestCase):
         self.check_picture()
 
     def test_wasm_after_120_frames_shows_and_prints_what_the_native_program_does(self):
-        self.assertEqual(self.text_of("simd"), "yes", "chromium runs WebAssembly SIMD")
         self.check_same_as_native("wasm")
 
     def test_portable_after_120_frames_shows_and_prints_what_the_native_program_does(self):
