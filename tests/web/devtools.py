@@ -320,6 +320,17 @@ class Chromium:
                 texts.append(details.get("exception", {}).get("description") or details.get("text", ""))
         return "; ".join(texts) or "(no messages)"
 
+    @contextlib.contextmanager
+    def in_background(self):
+        """The tab behind another one for a while: hidden, it gets no
+        animation frames."""
+        other = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        try:
+            yield
+        finally:
+            self.call("Target.closeTarget", {"targetId": other})
+            self.call("Page.bringToFront")
+
     def press_key(self, key="a", code="KeyA", key_code=65, text="a"):
         """A key pressed and released, as the keyboard gives it."""
         down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": key_code}

@@ -141,6 +141,19 @@ class PageTest(unittest.TestCase):
     def test_portable_after_120_frames_shows_and_prints_what_the_native_program_does(self):
         self.check_same_as_native("portable")
 
+    def test_the_last_picture_is_shown_also_in_a_background_tab(self):
+        # Hidden, the page gets no animation frames: the canvas holds what it
+        # drew at the end alone.
+        settings = {"frames": "120", "clock": CLOCK, "row_transfer": "portable"}
+        native = self.native.run(settings)
+        self.assertEqual(native.returncode, 0, native.stderr)
+        with self.browser.in_background():
+            self.open(settings)
+            self.assertEqual(self.browser.evaluate("document.visibilityState"), "hidden")
+            end = self.wait_for_end()
+            self.assertEqual(end["exitCode"], 0, end["console"])
+            self.check_picture()
+
     def test_a_key_or_a_tap_ends_an_unscripted_run_with_a_report_and_a_record(self):
         stops = {
             "key": lambda: self.browser.press_key(),
