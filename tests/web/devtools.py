@@ -341,9 +341,13 @@ class Chromium:
                                              "windowsVirtualKeyCode": key_code})
 
     def click(self, element_id):
-        """A mouse click in the middle of the element."""
-        box = self.evaluate(f"(() => {{ const r = document.getElementById({json.dumps(element_id)})"
-                            ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        """A mouse click in the middle of the element, scrolled into view."""
+        box = self.evaluate(f"""(() => {{
+          const element = document.getElementById({json.dumps(element_id)});
+          element.scrollIntoView({{block: 'center', inline: 'center'}});
+          const r = element.getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2];
+        }})()""")
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1], "button": "left",
                                                    "clickCount": 1})

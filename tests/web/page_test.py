@@ -155,15 +155,18 @@ class PageTest(unittest.TestCase):
             self.check_picture()
 
     def test_a_key_or_a_tap_ends_an_unscripted_run_with_a_report_and_a_record(self):
-        stops = {
-            "key": lambda: self.browser.press_key(),
-            "tap on the canvas": lambda: self.browser.click("screen"),
-        }
-        for name, stop in stops.items():
+        load = lambda: self.open({"clock": CLOCK})  # noqa: E731
+        again = lambda: self.browser.click("again")  # noqa: E731
+        key = lambda: self.browser.press_key()  # noqa: E731
+        tap = lambda: self.browser.click("screen")  # noqa: E731
+        # (how the run starts, how it is stopped); "run again" follows an end.
+        cases = {"key": (load, key), "tap on the canvas": (load, tap), "key after run again": (again, key)}
+        for name, (start, stop) in cases.items():
             with self.subTest(name):
-                self.open({"clock": CLOCK})
+                start()
                 self.browser.wait_for("window.vbebench && window.vbebench.state === 'running' && "
                                       "window.vbebench.frames >= 2", TIMEOUT, "a running program")
+                self.assertIn("press any key or tap to stop", self.browser.evaluate("document.body.innerText"))
                 stop()
                 end = self.wait_for_end()
                 self.assertEqual(end["exitCode"], 0, end["console"])
