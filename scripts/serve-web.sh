@@ -22,6 +22,7 @@ done
   { echo "serve-web.sh: --port: not a port number: $port" >&2; exit 64; }
 
 if [ "$build" = 1 ]; then
+  scripts/deps.sh web >&2
   cmake --preset web >&2
   cmake --build --preset web >&2
 fi

@@ -152,7 +152,7 @@ function ended(code) {
   }
   window.vbebench.record = record;
   window.vbebench.exitCode = code;
-  el('record').textContent = record === null ? '' : JSON.stringify(JSON.parse(record), null, 1);
+  el('record').textContent = record === null ? '' : record;
   el('record').hidden = record === null;
   el('download').disabled = record === null;
   el('status').textContent = 'ended, exit code ' + code;
@@ -185,7 +185,7 @@ function start() {
   run = current;
   current.bytes = () => current.module.HEAPU8;
   current.words = () => current.module.HEAPU32;
-  createVbebench({
+  const loading = createVbebench({
     arguments: [query],
     mainScriptUrlOrBlob: moduleScript,
     print: (text) => consoleLine(text),
@@ -202,6 +202,7 @@ function start() {
       requestAnimationFrame(animationFrame);
     },
   });
+  loading.catch((error) => consoleLine('vbebench: the module did not start: ' + error));
 }
 
 el('download').addEventListener('click', () => {
@@ -221,8 +222,16 @@ window.addEventListener('error', (event) => {
 
 el('simd').textContent = simd ? 'yes' : 'no';
 const moduleScript = simd ? 'vbebench.js' : 'vbebench-nosimd.js';
-const script = document.createElement('script');
-script.src = moduleScript;
-script.onload = start;
-script.onerror = () => consoleLine('vbebench: the page cannot load ' + moduleScript);
-document.head.appendChild(script);
+if (!self.crossOriginIsolated) {
+  // The program's worker shares the module's memory with the page, which a
+  // browser allows only to a page served cross-origin isolated.
+  consoleLine('vbebench: this page is not cross-origin isolated, so the program cannot run; '
+    + 'serve it with scripts/serve-web.sh (it sends the COOP and COEP headers)');
+  el('status').textContent = 'not started';
+} else {
+  const script = document.createElement('script');
+  script.src = moduleScript;
+  script.onload = start;
+  script.onerror = () => consoleLine('vbebench: the page cannot load ' + moduleScript);
+  document.head.appendChild(script);
+}

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
+#include "platform/web/Page.h"
+
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/web/Page.h"
 #include "platform/web/PageQuery.h"
 
 namespace Platform {
