@@ -42,4 +42,4 @@ scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
 echo "== the page (emscripten), in headless chromium against the normal build"
 cmake --preset web >/dev/null
 cmake --build --preset web
-ctest --preset web-browser
+ctest --preset web-browser -j2

@@ -178,7 +178,9 @@ class PageTest(unittest.TestCase):
                 self.check_console(end, native.stdout)
 
     def test_a_bad_setting_is_refused_in_one_line_and_nothing_runs(self):
-        for settings in ({"frames": "0"}, {"clock": "12:00:00.00,25:00:00.00"}, {"frames": "10", "seconds": "1"}):
+        cases = ({"frames": "0"}, {"clock": "12:00:00.00,25:00:00.00"}, {"frames": "10", "seconds": "1"},
+                 {"vbe_granularity": "0"}, {"colour": "red"})
+        for settings in cases:
             with self.subTest(query(settings)):
                 native = self.native.run(settings)
                 self.assertEqual(native.returncode, 64)
