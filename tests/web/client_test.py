@@ -58,7 +58,8 @@ class ClientTest(unittest.TestCase):
     def test_a_browser_that_cannot_start_is_one_clear_error(self):
         cases = {
             "/bin/false": r"^chromium cannot start: /bin/false ended with exit code 1: \(no output\)$",
-            "no-such-chromium": r"^chromium cannot start: no program 'no-such-chromium' \(Debian's package: chromium\)$",
+            "no-such-chromium":
+                r"^chromium cannot start: no program 'no-such-chromium' \(Debian's package: chromium\)$",
         }
         for binary, message in cases.items():
             with self.subTest(binary):

@@ -107,6 +107,30 @@ def _end_strays(path):
                     os.kill(int(entry), signal.SIGKILL)
 
 
+class Deadline:
+    """A time limit that does not count the time this process spends
+    stopped (the machine's owner may pause test processes with SIGSTOP for
+    minutes): callers look at it at least every second, so a longer gap
+    between two looks is taken for a pause and not counted."""
+
+    PAUSE = 5.0
+
+    def __init__(self, seconds):
+        self.left = seconds
+        self.last = time.monotonic()
+
+    def passed(self):
+        now = time.monotonic()
+        gap, self.last = now - self.last, now
+        if gap < self.PAUSE:
+            self.left -= gap
+        return self.left <= 0
+
+    def slice(self):
+        """How long to wait before the next look."""
+        return max(0.01, min(1.0, self.left))
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -143,7 +167,9 @@ class Server:
                 listening.set()  # it ended
 
             threading.Thread(target=read, args=(self.process.stdout,), daemon=True).start()
-            listening.wait(timeout)
+            deadline = Deadline(timeout)
+            while not listening.wait(deadline.slice()) and not deadline.passed():
+                pass
             if found and self.process.poll() is None:
                 self.url = url
                 return
@@ -194,20 +220,21 @@ class Chromium:
                                   stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env)
         # chromium writes the port it listens on into the profile.
         active = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.monotonic() + timeout
+        deadline = Deadline(timeout)
         port = None
         while port is None:
-            if self.process.poll() is not None:
-                raise BrowserError(f"chromium cannot start: {path} ended with exit code "
-                                   f"{self.process.returncode}: {self._log_tail()}")
-            if time.monotonic() > deadline:
-                raise BrowserError(f"chromium cannot start: no DevTools port after {timeout:.0f} s: "
-                                   f"{self._log_tail()}")
             with contextlib.suppress(FileNotFoundError, ValueError, IndexError):
                 with open(active) as f:
                     port = int(f.read().split("\n")[0])
-            if port is None:
-                time.sleep(0.05)
+            if port is not None:
+                break
+            if self.process.poll() is not None:
+                raise BrowserError(f"chromium cannot start: {path} ended with exit code "
+                                   f"{self.process.returncode}: {self._log_tail()}")
+            if deadline.passed():
+                raise BrowserError(f"chromium cannot start: no DevTools port after {timeout:.0f} s: "
+                                   f"{self._log_tail()}")
+            time.sleep(0.05)
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=timeout) as answer:
             targets = json.load(answer)
         pages = [t for t in targets if t.get("type") == "page"]
@@ -246,17 +273,18 @@ class Chromium:
     # that arrive in between are kept.
 
     def _receive(self, deadline, during):
-        """The next message, or None at the deadline; events are kept."""
-        left = deadline - time.monotonic()
-        if left <= 0:
-            return None
-        self.socket.settimeout(left)
-        try:
-            message = json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
-            return None
-        except (websocket.WebSocketException, OSError) as e:
-            raise BrowserError(f"chromium went away during {during}: {e}: {self._log_tail()}") from e
+        """The next message, or None when none came before the deadline;
+        events are kept."""
+        while True:
+            self.socket.settimeout(deadline.slice())
+            try:
+                message = json.loads(self.socket.recv())
+                break
+            except websocket.WebSocketTimeoutException:
+                if deadline.passed():
+                    return None
+            except (websocket.WebSocketException, OSError) as e:
+                raise BrowserError(f"chromium went away during {during}: {e}: {self._log_tail()}") from e
         if "method" in message:
             self.events.append((message["method"], message.get("params", {})))
         return message
@@ -265,15 +293,15 @@ class Chromium:
         self.next_id += 1
         ident = self.next_id
         self.socket.send(json.dumps({"id": ident, "method": method, "params": params or {}}))
-        deadline = time.monotonic() + timeout
+        deadline = Deadline(timeout)
         while True:
             message = self._receive(deadline, method)
-            if message is None:
-                raise BrowserError(f"no answer to {method} in {timeout:.0f} s")
-            if message.get("id") == ident:
+            if message is not None and message.get("id") == ident:
                 if "error" in message:
                     raise BrowserError(f"{method}: {message['error']}")
                 return message.get("result", {})
+            if message is None or deadline.passed():
+                raise BrowserError(f"no answer to {method} in {timeout:.0f} s")
 
     def navigate(self, url, timeout=60.0):
         """Loads url in the tab and waits for its load event."""
@@ -281,9 +309,9 @@ class Chromium:
         result = self.call("Page.navigate", {"url": url})
         if result.get("errorText"):
             raise BrowserError(f"cannot load {url}: {result['errorText']}")
-        deadline = time.monotonic() + timeout
+        deadline = Deadline(timeout)
         while not any(method == "Page.loadEventFired" for method, _ in self.events):
-            if self._receive(deadline, f"the load of {url}") is None:
+            if self._receive(deadline, f"the load of {url}") is None or deadline.passed():
                 raise BrowserError(f"{url} did not load in {timeout:.0f} s; the page: {self.page_messages()}")
 
     def evaluate(self, expression):
@@ -298,12 +326,12 @@ class Chromium:
 
     def wait_for(self, expression, timeout=60.0, what=None):
         """Polls expression until it is truthy and gives its value."""
-        deadline = time.monotonic() + timeout
+        deadline = Deadline(timeout)
         while True:
             value = self.evaluate(expression)
             if value:
                 return value
-            if time.monotonic() > deadline:
+            if deadline.passed():
                 raise BrowserError(f"waited {timeout:.0f} s for {what or expression}; "
                                    f"the page: {self.page_messages()}")
             time.sleep(0.05)

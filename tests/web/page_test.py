@@ -67,7 +67,8 @@ class PageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.native = Native()
         cls.addClassCleanup(cls.native.close)
-        cls.server = devtools.Server([os.path.join(options.source, "scripts", "serve-web.sh"), "--no-build", "--port", "{port}"])
+        serve = os.path.join(options.source, "scripts", "serve-web.sh")
+        cls.server = devtools.Server([serve, "--no-build", "--port", "{port}"])
         cls.addClassCleanup(cls.server.close)
         cls.browser = devtools.Chromium(options.chromium)
         cls.addClassCleanup(cls.browser.close)
@@ -155,10 +156,16 @@ class PageTest(unittest.TestCase):
             self.check_picture()
 
     def test_a_key_or_a_tap_ends_an_unscripted_run_with_a_report_and_a_record(self):
-        load = lambda: self.open({"clock": CLOCK})  # noqa: E731
-        again = lambda: self.browser.click("again")  # noqa: E731
-        key = lambda: self.browser.press_key()  # noqa: E731
-        tap = lambda: self.browser.click("screen")  # noqa: E731
+        def load():
+            self.open({"clock": CLOCK})
+
+        def again():
+            self.browser.click("again")
+
+        def tap():
+            self.browser.click("screen")
+
+        key = self.browser.press_key
         # (how the run starts, how it is stopped); "run again" follows an end.
         cases = {"key": (load, key), "tap on the canvas": (load, tap), "key after run again": (again, key)}
         for name, (start, stop) in cases.items():
