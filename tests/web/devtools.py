@@ -223,9 +223,11 @@ class Chromium:
         deadline = Deadline(timeout)
         port = None
         while port is None:
-            with contextlib.suppress(FileNotFoundError, ValueError, IndexError):
+            with contextlib.suppress(FileNotFoundError, ValueError):
                 with open(active) as f:
-                    port = int(f.read().split("\n")[0])
+                    text = f.read()
+                if "\n" in text:  # the port's line is whole
+                    port = int(text.split("\n")[0])
             if port is not None:
                 break
             if self.process.poll() is not None:
