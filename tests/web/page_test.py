@@ -19,6 +19,7 @@ import tempfile
 import unittest
 import urllib.parse
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 import indexed_png  # noqa: E402
