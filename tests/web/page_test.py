@@ -175,6 +175,8 @@ class PageTest(unittest.TestCase):
                 self.browser.wait_for("window.vbebench && window.vbebench.state === 'running' && "
                                       "window.vbebench.frames >= 2", TIMEOUT, "a running program")
                 self.assertIn("press any key or tap to stop", self.browser.evaluate("document.body.innerText"))
+                self.browser.wait_for("Number(document.getElementById('fps').textContent) > 0", TIMEOUT,
+                                      "a live frames per second")
                 stop()
                 end = self.wait_for_end()
                 self.assertEqual(end["exitCode"], 0, end["console"])
