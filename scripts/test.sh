@@ -6,7 +6,9 @@
 # keyboard's and the window's threads under ThreadSanitizer (the window on an
 # Xvfb server of the test's own); a build without SDL2, which must refuse a
 # window; the WebAssembly build's unit tests under node; the 64-bit ARM cross
-# build, its tests under qemu-user; then each fuzz target for a few seconds.
+# build, its tests under qemu-user; each fuzz target for a few seconds; then
+# the page's build, driven in headless chromium and checked against the normal
+# build's program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -42,3 +44,7 @@ cmake --build --preset aarch64
 ctest --preset aarch64 -j2
 echo "== fuzz targets"
 scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
+echo "== the page (emscripten), in headless chromium against the normal build"
+cmake --preset web >/dev/null
+cmake --build --preset web
+ctest --preset web-browser -j2

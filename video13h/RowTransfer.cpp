@@ -47,10 +47,10 @@ using Line = hn::CappedTag<uint8_t, 64>;
 
 // Sprite rows, and opaque rows below 64 bytes where stores are masked, in
 // units of up to 32 bytes: a row of the ball (34 pixels) is then a whole unit
-// and a masked one of 2 bytes. On an Intel Xeon with AVX-512BW that drew the
-// frame's sprites faster than one 64-byte masked unit a row (3.96 against
-// 4.17 us, medians of 7 interleaved, the frame otherwise the same); an AMD
-// Zen 4 carries out 64-byte operations as two halves anyway.
+// and a masked one of 2 bytes. On an Intel Xeon with AVX-512BW the whole
+// frame ran faster so than with one 64-byte masked unit a row (0.99 against
+// 0.97 x the memcpy bound, medians of 5 interleaved runs of vbebench-peers);
+// an AMD Zen 4 carries out 64-byte operations as two halves anyway.
 using SpriteUnit = hn::CappedTag<uint8_t, 32>;
 
 // 64 bytes from src to dst; dst on a 64-byte boundary when Aligned.
@@ -191,8 +191,10 @@ HWY_INLINE void SpriteRow(uint8_t* HWY_RESTRICT dst, const uint8_t* HWY_RESTRICT
 
 constexpr bool RowsAhead = true;
 // With masked stores a keyed row costs what a copied one does (the page is
-// not read either way), and a test per row is saved.
-constexpr bool CopySolidRuns = !VBEBENCH_MASKED_MOVES;
+// not read either way), so rows are drawn whole: cut to their runs, whose
+// lengths and places change from row to row, the masked stores made the frame
+// 5% slower on an Intel Xeon (0.93 against 0.98 x the memcpy bound).
+constexpr bool ShapedRows = !VBEBENCH_MASKED_MOVES;
 #include "video13h/RowTransferLoops.inc"
 
 const Table Highway{&CopyRows, &CopyPairedRows, &SpriteRows, &ShapedSpriteRows};
@@ -234,7 +236,7 @@ inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t 
 }
 
 constexpr bool RowsAhead = true;
-constexpr bool CopySolidRuns = true;
+constexpr bool ShapedRows = true;
 #include "video13h/RowTransferLoops.inc"
 
 }  // namespace PortableMoves

@@ -83,6 +83,17 @@ inline void CopySmall(uint8_t* dst, const uint8_t* src, uint32_t n) {
   }
 }
 
+// n bytes, n from N to 2N, in two moves of N bytes: the first N and the last
+// N, both loaded before either is stored.
+template <uint32_t N>
+inline void MovePair(uint8_t* dst, const uint8_t* src, uint32_t n) {
+  uint8_t first[N], last[N];
+  std::memcpy(first, src, N);
+  std::memcpy(last, src + n - N, N);
+  std::memcpy(dst, first, N);
+  std::memcpy(dst + n - N, last, N);
+}
+
 // Eight pixels at a time: a byte of the result is FFh where the pixel differs
 // from the transparent colour, 00h where it equals it. keys holds the
 // transparent colour in every byte. No carry crosses a byte, so the test is

@@ -93,7 +93,7 @@ inline void SpriteRow(uint8_t* dst, const uint8_t* src, uint32_t width, uint8_t 
 // 5.6 against 6.1 us and the title blocks 2.75 against 3.05 us (avx2: 5.4
 // and 2.7).
 constexpr bool RowsAhead = true;
-constexpr bool CopySolidRuns = true;
+constexpr bool ShapedRows = true;
 #include "video13h/RowTransferLoops.inc"
 
 }  // namespace Sse2Moves

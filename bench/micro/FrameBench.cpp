@@ -218,3 +218,40 @@ void BM_MemcpyFlip(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFlip);
 
 }  // namespace
+
+namespace {
+
+// What each part costs inside the frame, where the others leave the caches
+// as they are when it runs: the frame as DrawFrame draws it (the scene moves
+// on as it does), with one part left out. The part's cost is the whole
+// frame's time less this one's. Parts: 1 the title blocks, 2 the sprites,
+// 4 the flip, 8 the keyboard poll; "parts" names those drawn.
+void BM_FrameParts(benchmark::State& state) {
+  if (!SceneWithVariant(state)) return;
+  const auto parts = state.range(1);
+  for (auto _ : state) {
+    for (int i = 1; i <= 4; ++i) {
+      Benchmark::TitleStrip& s = Benchmark::TitleStrips[i];
+      if (parts & 1) {
+        const Video13h::Sprite& image = Benchmark::TitleImages[s.Image];
+        Video100h::DrawBlock(s.X, s.Y, image);
+        Video100h::DrawBlock(s.X, static_cast<int16_t>(s.Y + 200), image);
+      }
+      s.X = s.X <= -320 ? int16_t{960} : static_cast<int16_t>(s.X - 2);
+    }
+    for (int j = 1; j <= 50; ++j) {
+      Benchmark::MovingSprite& m = Benchmark::MovingSprites[j];
+      if (parts & 2) Video100h::DrawSprite(m.X, m.Y, 0, Benchmark::SpriteFrames[m.Frame]);
+      m.Frame = m.Frame >= 4 ? uint8_t{1} : static_cast<uint8_t>(m.Frame + 1);
+      m.X = m.X >= 639 ? int16_t{-50} : static_cast<int16_t>(m.X + m.Speed);
+    }
+    if (parts & 4) Video100h::ShowVirtualPage(Benchmark::ScenePage);
+    if (parts & 8) benchmark::DoNotOptimize(Platform::KeyWaiting());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameParts)
+    ->ArgNames({"variant", "parts"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, LastVariant, 1), {15, 14, 13, 11, 7}});
+
+}  // namespace

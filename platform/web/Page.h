@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The machine on a page: what the page's entry point calls. The program runs
+// on a worker beside the page (emscripten's threads); the page's script
+// reads the picture and writes the keys through the module's shared memory
+// (PageScreen.h, PageKeys), shows the console's lines and, at the end, the
+// result record.
+#pragma once
+#include <string_view>
+
+#include "platform/Machine.h"
+
+namespace Platform {
+
+// Where the machine writes the result record on a page: a file of the
+// in-memory file system that the page's script reads when the program ends.
+constexpr std::string_view PageRecordPath = "/tmp/vbebench-result.jsonl";
+
+// Boots the machine from the page's query (PageQuery.h) as Boot does from
+// the environment, with the result record at PageRecordPath: a refusal is
+// one line on standard error (the page's console) and exit code 64.
+void BootPage(std::string_view query, RowTransferTake rowTransfer);
+
+// Tells the page which row transfer the frames use.
+void PageShowRowTransfer(std::string_view name);
+
+}  // namespace Platform

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: MIT
+// The page's side of the web board: loads the program's module (with
+// WebAssembly SIMD when the browser has it), hands it the page's query, draws
+// the pictures that the display hands over, passes the keys, shows the
+// console, and at the end the report and the result record.
+//
+// The hand-offs live in the module's shared memory; their layouts are
+// platform/web/PageScreen.h (the pictures) and keyboard/KeyBuffer.h's KeyLine
+// (the keys).
+'use strict';
+
+const Screen = {
+  Width: 640,
+  Height: 400,
+  PictureBytes: 256768, // 640 x 400 pixels, then 256 DAC entries of 3 bytes
+  Middle: 770304,
+  Wanted: 770308,
+  Frames: 770312,
+  Fresh: 4,
+};
+const KeyLine = { Size: 256, Produced: 256, Consumed: 260 };
+const RecordPath = '/tmp/vbebench-result.jsonl';
+
+// The PC scan codes of the keys without a character code: the program reads
+// 0 and then the scan code, as from the native keyboard.
+const ScanCodes = {
+  Home: 0x47, ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4b, ArrowRight: 0x4d, End: 0x4f,
+  ArrowDown: 0x50, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
+  F1: 0x3b, F2: 0x3c, F3: 0x3d, F4: 0x3e, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44,
+  F11: 0x85, F12: 0x86,
+};
+const ControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+const Enter = 13;
+
+// A module of one function that returns a v128: valid only where the browser
+// has WebAssembly SIMD.
+const simd = WebAssembly.validate(new Uint8Array([
+  0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 8, 1, 6, 0, 65, 0, 253, 15, 11]));
+
+const el = (id) => document.getElementById(id);
+const canvas = el('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const image = context.createImageData(Screen.Width, Screen.Height);
+const rgba = new Uint32Array(image.data.buffer);
+const palette = new Uint32Array(256);
+
+// What the tests read.
+window.vbebench = { state: 'loading', exitCode: null, console: '', record: null, frames: 0 };
+
+let run = null; // the run under way: its module and hand-offs
+
+// The codes of a keydown, as the native keyboard gives them; none for a key
+// that gives nothing (a modifier alone, a character outside ASCII).
+function keyCodes(event) {
+  const key = event.key;
+  if (key in ControlKeys) return [ControlKeys[key]];
+  if (key in ScanCodes) return [0, ScanCodes[key]];
+  if (key.length !== 1) return [];
+  const code = key.charCodeAt(0);
+  if (event.ctrlKey && /^[a-z]$/i.test(key)) return [(code | 0x20) - 0x60];
+  return code < 0x80 ? [code] : [];
+}
+
+function putKeys(codes) {
+  if (!run || !run.keys || codes.length === 0) return;
+  const words = run.words();
+  const produced = Atomics.load(words, (run.keys + KeyLine.Produced) >> 2);
+  const consumed = Atomics.load(words, (run.keys + KeyLine.Consumed) >> 2);
+  if (produced - consumed + codes.length > KeyLine.Size) return; // full: dropped, as natively
+  const bytes = run.bytes();
+  codes.forEach((code, i) => { bytes[run.keys + ((produced + i) % KeyLine.Size)] = code; });
+  Atomics.store(words, (run.keys + KeyLine.Produced) >> 2, produced + codes.length);
+}
+
+document.addEventListener('keydown', (event) => {
+  if (window.vbebench.state !== 'running') return;
+  if ((event.key === 'Pause' || event.key === 'Cancel') && event.ctrlKey) {
+    // The break (Ctrl-Break), as Ctrl+Pause in the native window.
+    event.preventDefault();
+    if (run.module) run.module._VbebenchPageBreak();
+    return;
+  }
+  const codes = keyCodes(event);
+  if (codes.length === 0) return;
+  if (!event.ctrlKey && !event.metaKey && !event.altKey) event.preventDefault();
+  putKeys(codes);
+});
+canvas.addEventListener('click', () => putKeys([Enter]));
+
+// The picture i of the hand-off into the canvas: palette indices through the
+// DAC (6-bit intensities scaled to 8 bits, as the native display and the
+// screenshot scale them).
+function draw(i) {
+  const bytes = run.bytes();
+  const base = run.screen + i * Screen.PictureBytes;
+  const dac = base + Screen.Width * Screen.Height;
+  const scale = (v) => Math.floor(((v & 0x3f) * 255 + 31) / 63);
+  for (let c = 0; c < 256; ++c) {
+    const r = scale(bytes[dac + 3 * c]), g = scale(bytes[dac + 3 * c + 1]), b = scale(bytes[dac + 3 * c + 2]);
+    palette[c] = (0xff000000 | (b << 16) | (g << 8) | r) >>> 0;
+  }
+  const pixels = bytes.subarray(base, base + Screen.Width * Screen.Height);
+  for (let p = 0; p < pixels.length; ++p) rgba[p] = palette[pixels[p]];
+  context.putImageData(image, 0, 0);
+}
+
+// Takes the fresh picture, if any, and draws it.
+function takeFresh() {
+  const words = run.words();
+  const middle = (run.screen + Screen.Middle) >> 2;
+  if ((Atomics.load(words, middle) & Screen.Fresh) === 0) return;
+  run.front = Atomics.exchange(words, middle, run.front) & 3;
+  draw(run.front);
+}
+
+// Once per animation frame: asks the program for a picture, draws the one it
+// handed over, and counts the frames.
+function animationFrame(now) {
+  if (!run || run.ended || !run.screen) return;
+  const words = run.words();
+  Atomics.store(words, (run.screen + Screen.Wanted) >> 2, 1);
+  takeFresh();
+  const frames = Atomics.load(words, (run.screen + Screen.Frames) >> 2);
+  window.vbebench.frames = frames;
+  if (now - run.rateStart >= 500) {
+    if (frames >= run.rateFrames && run.rateStart > 0) {
+      el('fps').textContent = ((frames - run.rateFrames) * 1000 / (now - run.rateStart)).toFixed(1);
+    }
+    run.rateStart = now;
+    run.rateFrames = frames;
+  }
+  requestAnimationFrame(animationFrame);
+}
+
+function consoleLine(text) {
+  window.vbebench.console += text + '\n';
+  el('console').textContent = window.vbebench.console;
+}
+
+function ended(code) {
+  if (!run || run.ended) return;
+  run.ended = true;
+  const module = run.module;
+  takeFresh(); // the last picture: the one the native screenshot shows
+  window.vbebench.frames = Atomics.load(run.words(), (run.screen + Screen.Frames) >> 2);
+  let record = null;
+  try {
+    const lines = module.FS.readFile(RecordPath, { encoding: 'utf8' }).split('\n').filter((l) => l !== '');
+    if (lines.length > 0) record = lines[lines.length - 1];
+  } catch (e) {
+    record = null; // no record: the run did not end normally
+  }
+  window.vbebench.record = record;
+  window.vbebench.exitCode = code;
+  el('record').textContent = record === null ? '' : record;
+  el('record').hidden = record === null;
+  el('download').disabled = record === null;
+  el('status').textContent = 'ended, exit code ' + code;
+  el('hint').hidden = true;
+  el('end').hidden = false;
+  window.vbebench.state = 'ended';
+}
+
+// The query as the program takes it. Without SIMD the wasm row transfer
+// cannot run: the page refuses it in one line and runs the portable one.
+function programQuery() {
+  const params = new URLSearchParams(location.search);
+  if (!simd && params.get('row_transfer') === 'wasm') {
+    consoleLine('vbebench: VBEBENCH_ROW_TRANSFER=wasm: this browser has no WebAssembly SIMD; portable runs');
+    params.set('row_transfer', 'portable');
+  }
+  return params.toString();
+}
+
+function start() {
+  window.vbebench = { state: 'loading', exitCode: null, console: '', record: null, frames: 0 };
+  el('console').textContent = '';
+  el('record').textContent = '';
+  el('end').hidden = true;
+  el('hint').hidden = false;
+  el('fps').textContent = '\u2013';
+  el('status').textContent = 'loading';
+  const query = programQuery();
+  const current = { module: null, screen: 0, keys: 0, front: 2, ended: false, rateStart: 0, rateFrames: 0 };
+  run = current;
+  current.bytes = () => current.module.HEAPU8;
+  current.words = () => current.module.HEAPU32;
+  const loading = createVbebench({
+    arguments: [query],
+    mainScriptUrlOrBlob: moduleScript,
+    print: (text) => consoleLine(text),
+    printErr: (text) => consoleLine(text),
+    onRowTransfer: (name) => { el('row-transfer').textContent = name; },
+    onExit: (code) => { if (run === current) ended(code); },
+    onRuntimeInitialized() {
+      current.module = this;
+      current.screen = this._VbebenchPageScreen();
+      current.keys = this._VbebenchPageKeys();
+      if (run !== current) return;
+      window.vbebench.state = 'running';
+      el('status').textContent = 'running';
+      requestAnimationFrame(animationFrame);
+    },
+  });
+  loading.catch((error) => consoleLine('vbebench: the module did not start: ' + error));
+}
+
+el('download').addEventListener('click', () => {
+  const record = window.vbebench.record;
+  if (record === null) return;
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([record + '\n'], { type: 'application/json' }));
+  link.download = 'vbebench-result.jsonl';
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+});
+el('again').addEventListener('click', start);
+// The module throws its ExitStatus on the way out; onExit has told the end.
+window.addEventListener('error', (event) => {
+  if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
+});
+
+el('simd').textContent = simd ? 'yes' : 'no';
+const moduleScript = simd ? 'vbebench.js' : 'vbebench-nosimd.js';
+if (!self.crossOriginIsolated) {
+  // The program's worker shares the module's memory with the page, which a
+  // browser allows only to a page served cross-origin isolated.
+  consoleLine('vbebench: this page is not cross-origin isolated, so the program cannot run; '
+    + 'serve it with scripts/serve-web.sh (it sends the COOP and COEP headers)');
+  el('status').textContent = 'not started';
+} else {
+  const script = document.createElement('script');
+  script.src = moduleScript;
+  script.onload = start;
+  script.onerror = () => consoleLine('vbebench: the page cannot load ' + moduleScript);
+  document.head.appendChild(script);
+}
