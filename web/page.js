@@ -222,7 +222,16 @@ window.addEventListener('error', (event) => {
 
 el('simd').textContent = simd ? 'yes' : 'no';
 const moduleScript = simd ? 'vbebench.js' : 'vbebench-nosimd.js';
-if (!self.crossOriginIsolated) {
+if (new URLSearchParams(location.search).get('measure') === '1') {
+  // The speed measurement (measure.js) instead of the program: the frame loop
+  // against memory.copy, in a worker of its own; the figures go to the console.
+  el('hint').hidden = true;
+  el('status').textContent = 'measuring';
+  vbebenchMeasure(location.search, el('console')).then((result) => {
+    if (result.variant) el('row-transfer').textContent = result.variant;
+    el('status').textContent = result.error ? 'not measured' : 'measured';
+  });
+} else if (!self.crossOriginIsolated) {
   // The program's worker shares the module's memory with the page, which a
   // browser allows only to a page served cross-origin isolated.
   consoleLine('vbebench: this page is not cross-origin isolated, so the program cannot run; '

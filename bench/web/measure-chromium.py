@@ -9,12 +9,13 @@ protocol, and prints each run's figures (window.vbebench.measure) and, per row
 transfer, the median ratio of the frame loop to the memory.copy bound.
 
   bench/web/measure-chromium.py [--build DIR] [--variant NAME]... [--runs N]
-                                [--repetitions N] [--seconds S]
+                                [--repetitions N] [--seconds S] [--page PAGE]
 
 DIR is a web build (default build/web-measure); NAME a row transfer (default:
 portable and wasm); N runs of each (default 3); the measurement's own
 repetitions and seconds per repetition (default 21 and 0.1, as vbebench-peers
-is run for the performance note).
+is run for the performance note); PAGE the page opened (default measure.html;
+index.html, the program's page, measures the same with ?measure=1).
 """
 import argparse
 import functools
@@ -108,6 +109,7 @@ def main():
     parser.add_argument('--runs', type=int, default=3)
     parser.add_argument('--repetitions', type=int, default=21)
     parser.add_argument('--seconds', type=float, default=0.1)
+    parser.add_argument('--page', default='measure.html')
     args = parser.parse_args()
     variants = args.variant or ['portable', 'wasm']
     page = os.path.join(args.build, 'page')
@@ -134,7 +136,7 @@ def main():
             for variant in variants:
                 query = (f'measure=1&row_transfer={variant}&measure_repetitions={args.repetitions}'
                          f'&measure_seconds={args.seconds}')
-                url = f'http://127.0.0.1:{server.server_address[1]}/measure.html?{query}'
+                url = f'http://127.0.0.1:{server.server_address[1]}/{args.page}?{query}'
                 result = measure_once(port, url, 300 + 4 * args.repetitions * args.seconds)
                 if 'error' in result:
                     print(f'{variant}: {result["error"]}')
