@@ -56,6 +56,11 @@ void DrawSprite(int16_t x, int16_t y, uint8_t transparent, Sprite sprite) {
   if (shape != nullptr) {
     if (!shape->Made) RowTransfer::Prepare(*shape, sprite.Pixels, sprite.Width, sprite.Height, transparent);
     if (shape->Transparent == transparent) {
+      const bool whole = part.Left == 0 && part.Top == 0 && part.Width == sprite.Width && part.Height == sprite.Height;
+      if (whole && shape->Solid) {
+        RowTransfer::MovedSprite(Destination(x, y, part), sprite.Pixels, *shape);
+        return;
+      }
       RowTransfer::ShapedSpriteRows(Destination(x, y, part), Source(sprite, part), shape->Rows.data() + part.Top,
                                     static_cast<uint32_t>(part.Left), static_cast<uint32_t>(part.Width),
                                     static_cast<uint32_t>(part.Height), sprite.Width, transparent);

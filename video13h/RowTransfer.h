@@ -8,6 +8,7 @@
 // in the width of the units they move. Sources and destinations never
 // overlap. No variant reads a source byte outside the rows it was given.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -41,15 +42,36 @@ struct RowShape {
 };
 static_assert(sizeof(RowShape) == 6);
 
+// A move of a fixed number of bytes: from Image bytes past the image's first
+// pixel to Page bytes past the page's pixel under it.
+struct Move {
+  uint32_t Page;
+  uint32_t Image;
+};
+
+// The widths of the moves, widest first.
+inline constexpr std::array<uint32_t, 5> MoveWidths{16, 8, 4, 2, 1};
+
 struct Shape {
   bool Made = false;           // false until the first Prepare
   uint8_t Transparent = 0;     // the colour the rows were worked out for
   std::vector<RowShape> Rows;  // one per row of the image, from the top
+  // Whether no row has a hole; then Moves draw the whole image: each row's
+  // opaque run in one or two moves of the widest width that fits it (more
+  // for a run wider than 32 bytes), the moves of MoveWidths[k] in Moves[k].
+  bool Solid = false;
+  std::array<std::vector<Move>, MoveWidths.size()> Moves;
 };
 
 // Works out shape's rows from an image of width x height pixels, rows
 // `width` bytes apart, for the transparent colour.
 void Prepare(Shape& shape, const uint8_t* pixels, uint16_t width, uint16_t height, uint8_t transparent);
+
+// Draws a whole image of solid rows (shape.Solid), none of it cut, from its
+// moves: dst is the page's pixel under the image's first, image that pixel.
+// Writes exactly the bytes that SpriteRows writes for the colour shape was
+// made for. The moves need no test on a row's length, which the rows do.
+void MovedSprite(uint8_t* dst, const uint8_t* image, const Shape& shape);
 
 // As SpriteRows, for rows of an image that shape describes, drawn with the
 // colour it was made for: src is the pixel in column left of the row that

@@ -176,7 +176,8 @@ TEST_P(RowTransferTest, BlittersMatchTheLiteralAlgorithmOnRandomScenes) {
 // opaque pixels with and without holes, empty rows, images without any
 // opaque pixel, widths 1 to 130, drawn again and again at random places in
 // random clip windows, with the colour they were prepared for (at their first
-// draw) and with other colours, which take the rows without a shape.
+// draw) and with other colours, which take the rows without a shape. Images
+// without holes drawn with nothing cut are drawn from their moves.
 TEST_P(RowTransferTest, PreparedImagesMatchTheLiteralAlgorithm) {
   TestMachine::Fresh();
   std::mt19937 rng(4321);
@@ -228,6 +229,9 @@ TEST_P(RowTransferTest, PreparedImagesMatchTheLiteralAlgorithm) {
                                       << ", prepared for " << int{key} << ") drawn with " << int{transparent} << " at ("
                                       << x << ", " << y << ") in (" << x1 << ".." << x2 << ", " << y1 << ".." << y2
                                       << ")";
+    }
+    if (kind == 0 || kind == 3) {
+      EXPECT_TRUE(sprite.Rows->Solid) << "image " << image << ", kind " << kind;
     }
     EXPECT_TRUE(sprite.Rows->Made);
     EXPECT_EQ(sprite.Rows->Transparent, key);
