@@ -251,7 +251,7 @@ constexpr std::array<Setting, 14> Table{{
     // The names of the variants are the program's: it checks them at start,
     // and refuses any other with the names this processor runs.
     {"ROW_TRANSFER", "auto or the name of a row transfer", "auto|NAME",
-     "the frame loop's row transfer (portable, sse2, ...)",
+     "the frame loop's row transfer (portable, avx2, ...)",
      [](std::string_view v, Settings& s, ListFault&) {
        s.RowTransfer = std::string(v);
        return true;

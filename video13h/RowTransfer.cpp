@@ -3,9 +3,10 @@
 // tables compiled by Highway for each processor target (this file is compiled
 // once per target through hwy/foreach_target.h).
 
-// Highway's targets that no variant uses: SSSE3 and SSE4 (SSE2 covers every
-// x86-64, AVX2 the processors beyond it), and the SVE targets specialised for
-// one vector length (the generic SVE ones cover them).
+// Highway's targets that no variant uses: SSSE3 and SSE4 (the portable
+// variant, compiled for any x86-64, is SSE2 code already, and AVX2 covers the
+// processors beyond it), and the SVE targets specialised for one vector
+// length (the generic SVE ones cover them).
 #ifndef HWY_DISABLED_TARGETS
 #define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_SSE4 | HWY_SVE_256 | HWY_SVE2_128)
 #endif
@@ -17,8 +18,13 @@
 #include <hwy/highway.h>
 
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <span>
+
+#if HWY_ARCH_X86
+#include <cpuid.h>
+#endif
 
 #include "video13h/RowTransfer.h"
 #include "video13h/RowTransferKernels.h"
@@ -261,11 +267,18 @@ struct Description {
 };
 
 // The variants of this build's processor family, from the slowest to the
-// fastest, one row each.
+// fastest, one row each. The order is the choice made when nothing else is:
+// the last that the processor runs. Measured with the whole frame (x the
+// memcpy bound, vbebench-peers), the widest was the fastest on every
+// processor so far: on an Intel Xeon (family 6, model 167) avx512bw 1.02,
+// avx2 0.97, portable 0.96; on an AMD EPYC (Zen 4, family 25, model 17)
+// avx512bw 0.97 to 1.00, avx2 0.95 to 0.96, portable 0.76 to 0.86. A
+// hand-written SSE2 variant never beat the portable one, which compiled for
+// any x86-64 is SSE2 code too (0.94 against 0.96 on the Xeon, 0.83 to 0.86
+// against 0.76 to 0.86 on the EPYC), and was dropped.
 constexpr Description Variants[] = {
     {Variant::Portable, "portable", "", &Kernels::Portable, 0},
 #if HWY_ARCH_X86
-    {Variant::Sse2, "sse2", "SSE2", &Kernels::Sse2, 0},
     {Variant::Avx2, "avx2", "AVX2 (with BMI2, FMA and F16C)", Kernels::Compiled<HWY_AVX2>, HWY_AVX2},
     {Variant::Avx512, "avx512bw", "AVX-512BW (with AVX-512F, AVX-512DQ, AVX-512VL, BMI2, FMA and F16C)",
      Kernels::Compiled<HWY_AVX3>, HWY_AVX3},
@@ -280,14 +293,43 @@ constexpr Description Variants[] = {
 #endif
 };
 
+// The parts that a processor family draws faster with another variant's rows
+// than with those of the variant selected, one row each, with the
+// measurement behind it.
+struct FamilyPath {
+  Variant Selected;
+  std::string_view Vendor;
+  uint32_t Family;
+  Part Drawn;
+  Variant From;
+};
+
+#if HWY_ARCH_X86
+constexpr std::array<FamilyPath, 1> FamilyPaths{{
+    // An AMD Zen 4 (family 25; the family's earlier members have no AVX-512)
+    // carries out a 64-byte store as two halves. In the frame (vbebench-micro
+    // BM_FrameParts, medians of 5, EPYC family 25 model 17) the title blocks
+    // took 4.34 us with avx512bw's 64-byte lines and 3.22 us with avx2's
+    // 32-byte ones, while avx512bw's flip (5.10 against 5.72 us) and masked
+    // sprites (2.80 against 3.28 us) were the faster. An Intel Xeon keeps
+    // avx512bw's own rows for every part.
+    {Variant::Avx512, "AuthenticAMD", 25, Part::Blocks, Variant::Avx2},
+}};
+#else
+constexpr std::array<FamilyPath, 0> FamilyPaths{};
+#endif
+
 constexpr auto Order = [] {
   std::array<Variant, std::size(Variants)> order{};
   for (size_t i = 0; i < order.size(); ++i) order[i] = Variants[i].Which;
   return order;
 }();
 
-// The transfers in use: the portable ones until the program chooses.
-const Kernels::Table* inUse = &Kernels::Portable;
+// The transfers in use, part by part: the portable ones until the program
+// chooses.
+const Kernels::Table* blocks = &Kernels::Portable;
+const Kernels::Table* sprites = &Kernels::Portable;
+const Kernels::Table* flip = &Kernels::Portable;
 Variant selected = Variant::Portable;
 
 const Description* Find(Variant variant) {
@@ -303,17 +345,17 @@ const Description* Find(Variant variant) {
 constinit const std::span<const Variant> AllVariants{Order};
 
 void BlockRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch) {
-  inUse->CopyRows(dst, PagePitch, src, srcPitch, width, rows);
+  blocks->CopyRows(dst, PagePitch, src, srcPitch, width, rows);
 }
 
 void SpriteRows(uint8_t* dst, const uint8_t* src, uint32_t width, uint32_t rows, uint32_t srcPitch,
                 uint8_t transparent) {
-  inUse->SpriteRows(dst, src, width, rows, srcPitch, transparent);
+  sprites->SpriteRows(dst, src, width, rows, srcPitch, transparent);
 }
 
 void ShapedSpriteRows(uint8_t* dst, const uint8_t* src, const RowShape* rows, uint32_t left, uint32_t width,
                       uint32_t count, uint32_t srcPitch, uint8_t transparent) {
-  inUse->ShapedSpriteRows(dst, src, rows, left, width, count, srcPitch, transparent);
+  sprites->ShapedSpriteRows(dst, src, rows, left, width, count, srcPitch, transparent);
 }
 
 namespace {
@@ -361,7 +403,7 @@ void Prepare(Shape& shape, const uint8_t* pixels, uint16_t width, uint16_t heigh
 
 // Plain moves of fixed widths, the same for every variant: on an Intel Xeon
 // they drew the frame's balls faster than any variant's rows (x the memcpy
-// bound, portable 0.91 to 0.96, sse2 0.90 to 0.94, avx2 0.91 to 0.97,
+// bound, portable 0.91 to 0.96, avx2 0.91 to 0.97,
 // avx512bw 0.99 to 1.01).
 void MovedSprite(uint8_t* dst, const uint8_t* image, const Shape& shape) {
   MakeMoves<16>(dst, image, shape.Moves[0]);
@@ -372,12 +414,12 @@ void MovedSprite(uint8_t* dst, const uint8_t* image, const Shape& shape) {
 }
 
 void CopyRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch, uint32_t width, uint32_t rows) {
-  inUse->CopyRows(dst, dstPitch, src, srcPitch, width, rows);
+  flip->CopyRows(dst, dstPitch, src, srcPitch, width, rows);
 }
 
 void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const uint8_t* right, uint32_t srcPitch,
                     uint32_t width, uint32_t rows) {
-  inUse->CopyPairedRows(dst, dstPitch, left, right, srcPitch, width, rows);
+  flip->CopyPairedRows(dst, dstPitch, left, right, srcPitch, width, rows);
 }
 
 std::string_view Name(Variant variant) {
@@ -422,12 +464,56 @@ Variant Best() {
   return Variant::Portable;
 }
 
-bool Select(Variant variant) {
+Processor ThisProcessor() {
+#if HWY_ARCH_X86
+  // Asked once, as the targets are.
+  static const Processor processor = [] {
+    static char vendor[13] = {};
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(0, &a, &b, &c, &d) == 0) return Processor{};
+    std::memcpy(vendor, &b, 4);
+    std::memcpy(vendor + 4, &d, 4);
+    std::memcpy(vendor + 8, &c, 4);
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return Processor{vendor, 0};
+    uint32_t family = (a >> 8) & 0xF;
+    if (family == 0xF) family += (a >> 20) & 0xFF;
+    return Processor{vendor, family};
+  }();
+  return processor;
+#else
+  return Processor{};
+#endif
+}
+
+std::string_view Name(Part part) {
+  switch (part) {
+    case Part::Blocks: return "title blocks";
+    case Part::Sprites: return "sprites";
+    case Part::Flip: return "flip";
+  }
+  return "unknown";
+}
+
+Variant PartFrom(Variant variant, Part part, const Processor& processor) {
+  for (const FamilyPath& path : FamilyPaths) {
+    if (path.Selected == variant && path.Drawn == part && path.Vendor == processor.Vendor &&
+        path.Family == processor.Family && Supported(path.From)) {
+      return path.From;
+    }
+  }
+  return variant;
+}
+
+bool Select(Variant variant, const Processor& processor) {
   if (!Supported(variant)) return false;
-  inUse = Find(variant)->Table;
+  blocks = Find(PartFrom(variant, Part::Blocks, processor))->Table;
+  sprites = Find(PartFrom(variant, Part::Sprites, processor))->Table;
+  flip = Find(PartFrom(variant, Part::Flip, processor))->Table;
   selected = variant;
   return true;
 }
+
+bool Select(Variant variant) { return Select(variant, ThisProcessor()); }
 
 Variant Selected() { return selected; }
 

@@ -96,15 +96,15 @@ void CopyPairedRows(uint8_t* dst, uint32_t dstPitch, const uint8_t* left, const 
 // benchmarks may choose another. Each variant of this build's processor
 // family is described once, by one row in RowTransfer.cpp: its name, what it
 // needs from the processor, its kernel table and its Highway target.
-enum class Variant : uint8_t { Portable, Sse2, Avx2, Avx512, Neon, Sve, Sve2, Wasm };
+enum class Variant : uint8_t { Portable, Avx2, Avx512, Neon, Sve, Sve2, Wasm };
 // The variants of this build's processor family, from the slowest to the
-// fastest.
+// fastest on every processor measured.
 extern const std::span<const Variant> AllVariants;
 
-// The variant's name ("portable", "sse2", ...); "unknown" for a variant of
+// The variant's name ("portable", "avx2", ...); "unknown" for a variant of
 // another processor family.
 std::string_view Name(Variant variant);
-// What the variant needs from the processor ("SSE2", "AVX2 (with ...)", "SVE");
+// What the variant needs from the processor ("AVX2 (with ...)", "SVE");
 // empty for the portable one and for a variant of another family.
 std::string_view Needs(Variant variant);
 // The variant of that name; false when there is none.
@@ -113,9 +113,30 @@ bool FindByName(std::string_view name, Variant& variant);
 bool Supported(Variant variant);
 // The fastest supported variant: the one chosen when nothing else is.
 Variant Best();
-// Makes the transfers use variant; false, changing nothing, when it is not
-// supported.
+
+// A processor as the choice sees it: its maker ("GenuineIntel",
+// "AuthenticAMD", as the processor names itself) and its family number.
+struct Processor {
+  std::string_view Vendor;
+  uint32_t Family = 0;
+};
+// The processor this runs on; an empty vendor where none is known.
+Processor ThisProcessor();
+
+// The parts of a frame, each drawn by its own rows.
+enum class Part : uint8_t { Blocks, Sprites, Flip };
+// The part's name ("title blocks", "sprites", "flip").
+std::string_view Name(Part part);
+// The variant whose rows draw part when variant is selected on processor: the
+// variant itself, unless a row of the family table in RowTransfer.cpp says
+// that this processor family draws the part faster with another.
+Variant PartFrom(Variant variant, Part part, const Processor& processor);
+
+// Makes the transfers use variant on this processor; false, changing
+// nothing, when it is not supported.
 bool Select(Variant variant);
+// As Select, with the parts taken as processor's family prefers them (tests).
+bool Select(Variant variant, const Processor& processor);
 // The variant in use.
 Variant Selected();
 

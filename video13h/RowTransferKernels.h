@@ -163,13 +163,9 @@ inline void CopyWords(uint8_t* dst, const uint8_t* src, uint32_t n) {
   StoreWord(dst + n - 8, last);
 }
 
-// The variants written by hand: plain C++ for any processor
-// (RowTransfer.cpp), and SSE2, which Highway 1.0.3 has no target for
-// (RowTransferSse2.cpp).
+// The variant written by hand: plain C++ for any processor
+// (RowTransfer.cpp).
 extern const Table Portable;
-#if defined(__x86_64__) || defined(__i386__)
-extern const Table Sse2;
-#endif
 
 // The table compiled by Highway for a target (RowTransfer.cpp, once per
 // target); none for a target that this build did not compile.

@@ -305,4 +305,35 @@ TEST(RowTransferChoice, TheBestSupportedVariantIsChosenAndOthersCanBeForced) {
   EXPECT_EQ(best, RowTransfer::Selected());
 }
 
+// A processor family that draws a part with another variant's rows (an AMD
+// Zen 4's title blocks with avx2's 32-byte lines under avx512bw) still draws
+// the literal bytes, and the parts it does not name keep the variant's rows.
+TEST(RowTransferChoice, AFamilysPreferredPartsDrawTheLiteralBytes) {
+  const RowTransfer::Processor zen4{"AuthenticAMD", 25};
+  if (!RowTransfer::Supported(Variant::Avx512)) GTEST_SKIP() << "this processor lacks avx512bw";
+  EXPECT_EQ(Variant::Avx2, RowTransfer::PartFrom(Variant::Avx512, RowTransfer::Part::Blocks, zen4));
+  EXPECT_EQ(Variant::Avx512, RowTransfer::PartFrom(Variant::Avx512, RowTransfer::Part::Flip, zen4));
+  EXPECT_EQ(Variant::Avx512, RowTransfer::PartFrom(Variant::Avx512, RowTransfer::Part::Blocks,
+                                                   RowTransfer::Processor{"GenuineIntel", 6}));
+  ASSERT_TRUE(RowTransfer::Select(Variant::Avx512, zen4));
+  std::mt19937 rng(25);
+  constexpr uint32_t Rows = 4;
+  for (const uint32_t width : {1u, 33u, 64u, 100u, 319u, 320u}) {
+    for (const uint32_t destAlign : {0u, 1u, 31u, 32u, 63u}) {
+      std::vector<uint8_t> source(width * Rows), expected(64 + 320 * Rows + 64);
+      FillRandom(rng, source.data(), static_cast<uint32_t>(source.size()));
+      FillRandom(rng, expected.data(), static_cast<uint32_t>(expected.size()));
+      Bytes dest(static_cast<uint32_t>(expected.size()), destAlign);
+      std::memcpy(dest.data(), expected.data(), expected.size());
+      for (uint32_t row = 0; row < Rows; ++row) {
+        Literal::BlockRow(expected.data() + 64 + row * 320, source.data() + row * width, static_cast<int32_t>(width));
+      }
+      RowTransfer::BlockRows(dest.data() + 64, source.data(), width, Rows, width);
+      ASSERT_EQ(0, std::memcmp(expected.data(), dest.data(), expected.size()))
+          << "width " << width << ", destination at +" << destAlign;
+    }
+  }
+  RowTransfer::Select(RowTransfer::Best());
+}
+
 }  // namespace
