@@ -101,7 +101,7 @@ constexpr const char* UsageText =
     "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME|all]\n"
     "                      [--clock wall|cpu] [--csv FILE] [--help]\n"
     "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
-    "  N repetitions (1 to 1000, default 11) of about S seconds (0.001 to 60, default 0.2)\n"
+    "  N repetitions (1 to 1000, default 21) of about S seconds (0.001 to 60, default 0.2)\n"
     "    per peer: N rounds, each running every peer once, in an order that rotates;\n"
     "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw on x86;\n"
     "        portable, neon, sve, sve2 on ARM); all: a frame loop for every one that this\n"
@@ -155,7 +155,9 @@ bool ParseSeconds(const std::string& text, double& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int repetitions = 11;
+  // 21 rounds: the 95% interval runs from the 6th to the 16th ratio; with
+  // 11 it would be the 2nd to the 10th, nearly the whole spread.
+  int repetitions = 21;
   double secondsPerRun = 0.2;
   std::vector<RowTransfer::Variant> variants{RowTransfer::Best()};
   bool checkOnly = false;
