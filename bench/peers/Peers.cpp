@@ -97,30 +97,40 @@ std::string ProcessorLine() {
          " logical processors";
 }
 
-constexpr const char* UsageText =
-    "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME|all]\n"
-    "                      [--clock wall|cpu] [--csv FILE] [--help]\n"
-    "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
-    "  N repetitions (1 to 1000, default 21) of about S seconds (0.001 to 60, default 0.2)\n"
-    "    per peer: N rounds, each running every peer once, in an order that rotates;\n"
-    "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw on x86;\n"
-    "        portable, neon, sve, sve2 on ARM); all: a frame loop for every one that this\n"
-    "        processor runs, interleaved with the others;\n"
-    "  the clock that times the frames (default wall);\n"
-    "  FILE: the table also as CSV (peer, median, lowest and highest frames/s, x memcpy,\n"
-    "        paired x memcpy and its 95% interval), written over if it exists.\n"
-    "The table gives each peer's median frames/s, the medians' ratios to SDL's colour key\n"
-    "and to the memcpy bound, the lowest and highest frames/s, then \"paired\": the median\n"
-    "over the rounds of the peer's frames/s divided by the memcpy bound's in the same\n"
-    "round, and its 95% interval (the k-th lowest to the k-th highest of those ratios;\n"
-    "it holds the true median with at least 95% probability, whatever their spread;\n"
-    "\"-\" with fewer than 6 repetitions). The last lines give the frame loop's ratios,\n"
-    "the paired one to the memcpy bound. A half-width above 0.03 is reported on\n"
-    "standard error as a noisy machine, with the repetitions that would narrow it.\n";
-
 // The half-width of a paired interval above which the machine is called noisy.
 constexpr double NoisyHalfWidth = 0.03;
 constexpr int MostRepetitions = 1000;
+
+// The usage, with the row transfers of this build from its table.
+std::string UsageText() {
+  std::string names;
+  for (const RowTransfer::Variant v : RowTransfer::AllVariants) {
+    names += (names.empty() ? "" : ", ") + std::string(RowTransfer::Name(v));
+  }
+  return "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME|all]\n"
+         "                      [--clock wall|cpu] [--csv FILE] [--help]\n"
+         "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
+         "  N repetitions (1 to 1000, default 21) of about S seconds (0.001 to 60, default 0.2)\n"
+         "    per peer: N rounds, each running every peer once, in an order that rotates;\n"
+         "  NAME: the row transfer of the frame loop (in this build: " +
+         names +
+         ");\n"
+         "        all: a frame loop for every one that this processor runs, interleaved with\n"
+         "        the others;\n"
+         "  the clock that times the frames (default wall);\n"
+         "  FILE: the table also as CSV (peer, median, lowest and highest frames/s, x memcpy,\n"
+         "        paired x memcpy and its 95% interval), written over if it exists.\n"
+         "The table gives each peer's median frames/s, the medians' ratios to SDL's colour key\n"
+         "and to the memcpy bound, the lowest and highest frames/s, then \"paired\": the median\n"
+         "over the rounds of the peer's frames/s divided by the memcpy bound's in the same\n"
+         "round, and its 95% interval (the k-th lowest to the k-th highest of those ratios;\n"
+         "it holds the true median with at least 95% probability, whatever their spread;\n"
+         "\"-\" with fewer than " +
+         std::to_string(PairedRatio::FewestForInterval()) +
+         " repetitions). The last lines give the frame loop's ratios,\n"
+         "the paired one to the memcpy bound. A half-width above 0.03 is reported on\n"
+         "standard error as a noisy machine, with the repetitions that would narrow it.\n";
+}
 
 // A peer's name without the description in parentheses at its end.
 std::string ShortName(const std::string& name) {
@@ -130,7 +140,7 @@ std::string ShortName(const std::string& name) {
 
 // A refusal of the command line: the reason, then the usage.
 int Refuse(const std::string& reason) {
-  std::fprintf(stderr, "vbebench-peers: %s\n%s", reason.c_str(), UsageText);
+  std::fprintf(stderr, "vbebench-peers: %s\n%s", reason.c_str(), UsageText().c_str());
   return 64;
 }
 
@@ -165,7 +175,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(UsageText, stdout);
+      std::fputs(UsageText().c_str(), stdout);
       return 0;
     }
     if (arg == "--check") {
