@@ -105,7 +105,8 @@ constexpr int MostRepetitions = 1000;
 std::string UsageText() {
   std::string names;
   for (const RowTransfer::Variant v : RowTransfer::AllVariants) {
-    names += (names.empty() ? "" : ", ") + std::string(RowTransfer::Name(v));
+    if (!names.empty()) names += ", ";
+    names += RowTransfer::Name(v);
   }
   return "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME|all]\n"
          "                      [--clock wall|cpu] [--csv FILE] [--help]\n"
