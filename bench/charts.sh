@@ -8,7 +8,8 @@
 #                      standard deviation;
 #   variants.svg       the frame loop of every row-transfer variant that the
 #                      processor runs, beside the other peers, as a share of
-#                      the memcpy bound (vbebench-peers --variant all --csv).
+#                      the memcpy bound (vbebench-peers --variant all --csv):
+#                      the median of the rounds' ratios, with its 95% interval.
 # The CSV files are kept beside the charts, so a chart can be redrawn from them.
 #   bench/charts.sh [BUILD_DIR [OUT_DIR]]     (defaults: build/release, docs/charts)
 #   CHARTS_FROM_CSV=1 bench/charts.sh ...     draws from the CSV files in OUT_DIR
@@ -47,11 +48,24 @@ awk -F'"' 'NR > 1 { split($3, v, ","); name = $2; sub(/ \(.*\)$/, "", name);
   "$out/peers.csv" >"$work/peers.dat"
 
 # Variants: the frame loops by their variant's name, the other peers by their
-# short name; x memcpy, lowest and highest as shares of the bound's median.
-awk -F'"' 'NR > 1 { split($3, v, ","); name = $2; sub(/ \(.*\)$/, "", name); sub(/^\(a\) frame loop, /, "", name);
-                    sub(/^\([a-z0-9]+\) /, "", name); bound = v[2] / v[5];
-                    printf "\"%s\" %s %s %s\n", name, v[5], v[3] / bound, v[4] / bound }' \
-  "$out/variants.csv" >"$work/variants.dat"
+# short name; the paired ratio to the memcpy bound and its 95% interval (no
+# bar where the run had too few rounds for one). A CSV file from before the
+# paired ratios: x memcpy, lowest and highest as shares of the bound's median.
+rounds=$(sed -n 's/^vbebench-peers: \([0-9]*\) repetitions.*/\1/p' "$out/variants.txt" 2>/dev/null || true)
+rounds=${rounds:-21}
+if head -1 "$out/variants.csv" | grep -q ',paired_low,paired_high$'; then
+  variants_title="median over $rounds rounds\\nof the ratio in each round, bars its 95% interval"
+  awk -F'"' 'NR > 1 { split($3, v, ","); name = $2; sub(/ \(.*\)$/, "", name); sub(/^\(a\) frame loop, /, "", name);
+                      sub(/^\([a-z0-9]+\) /, "", name); low = v[7] == "" ? v[6] : v[7]; high = v[8] == "" ? v[6] : v[8];
+                      printf "\"%s\" %s %s %s\n", name, v[6], low, high }' \
+    "$out/variants.csv" >"$work/variants.dat"
+else
+  variants_title="median of $rounds,\\nbars from the lowest to the highest repetition"
+  awk -F'"' 'NR > 1 { split($3, v, ","); name = $2; sub(/ \(.*\)$/, "", name); sub(/^\(a\) frame loop, /, "", name);
+                      sub(/^\([a-z0-9]+\) /, "", name); bound = v[2] / v[5];
+                      printf "\"%s\" %s %s %s\n", name, v[5], v[3] / bound, v[4] / bound }' \
+    "$out/variants.csv" >"$work/variants.dat"
+fi
 
 # Frame cost: sprites, median and standard deviation of the real time in us.
 awk -F, '/BM_FrameSprites\/sprites:[0-9]+_(median|stddev)"/ {
@@ -78,7 +92,7 @@ plot "$work/peers.dat" using 0:2:xtic(1) with boxes lc rgb "#4a7ab5", \
      "" using 0:4:(sprintf("%.2f x memcpy", \$5)) with labels offset 0,1 font ",10"
 
 set output "$out/variants.svg"
-set title "The frame loop of each row-transfer variant against the memcpy bound: median of 21,\\nbars from the lowest to the highest repetition\\n$processor"
+set title "The frame loop of each row-transfer variant against the memcpy bound: $variants_title\\n$processor"
 set ylabel "x memcpy bound (frames per second)"
 plot "$work/variants.dat" using 0:2:xtic(1) with boxes lc rgb "#4a7ab5", \
      "" using 0:2:3:4 with yerrorbars lc rgb "black" pt -1, \

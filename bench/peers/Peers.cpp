@@ -9,7 +9,12 @@
 //       without and with RLE;
 //   (d) the memcpy bound: the same byte counts copied with memcpy.
 // It first checks that (a), (b) and (c) leave identical pictures after 700
-// frames, then reports the median frames per second of each and the ratios.
+// frames. Then it times rounds: each runs every peer once, in an order that
+// rotates from round to round. It reports the median frames per second of
+// each peer and the ratios of the medians, and, beside them, the median over
+// the rounds of each peer's ratio to the memcpy bound in the same round with
+// its 95% interval (PairedRatio.h): a slice of time that the machine gives
+// to another program then costs one round, not one peer's whole figure.
 #include <time.h>
 
 #include <algorithm>
@@ -29,6 +34,7 @@
 #include "common/BenchScene.h"
 #include "peers/LiteralPeer.h"
 #include "peers/MemcpyBound.h"
+#include "peers/PairedRatio.h"
 #include "peers/PeerScene.h"
 #include "peers/SdlPeer.h"
 #include "video13h/RowTransfer.h"
@@ -41,8 +47,9 @@ namespace RowTransfer = Video13h::RowTransfer;
 struct Peer {
   std::string Name;
   std::function<void()> Frame;
-  std::vector<double> Rates;  // frames per second, one per repetition
+  std::vector<double> Rates;  // frames per second, one per round
   int64_t FramesPerRun = 0;
+  std::vector<double> Ratios;  // to the memcpy bound's rate in the same round
   double Median() const {
     std::vector<double> r = Rates;
     std::sort(r.begin(), r.end());
@@ -90,22 +97,51 @@ std::string ProcessorLine() {
          " logical processors";
 }
 
-constexpr const char* UsageText =
-    "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME|all]\n"
-    "                      [--clock wall|cpu] [--csv FILE] [--help]\n"
-    "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
-    "  N repetitions (1 to 1000, default 11) of about S seconds (0.001 to 60, default 0.2)\n"
-    "    per peer;\n"
-    "  NAME: the row transfer of the frame loop (portable, sse2, avx2, avx512bw on x86;\n"
-    "        portable, neon, sve, sve2 on ARM); all: a frame loop for every one that this\n"
-    "        processor runs, interleaved with the others;\n"
-    "  the clock that times the frames (default wall);\n"
-    "  FILE: the table also as CSV (peer, median, lowest and highest frames/s, x memcpy),\n"
-    "        written over if it exists.\n";
+// The half-width of a paired interval above which the machine is called noisy.
+constexpr double NoisyHalfWidth = 0.03;
+constexpr int MostRepetitions = 1000;
+
+// The usage, with the row transfers of this build from its table.
+std::string UsageText() {
+  std::string names;
+  for (const RowTransfer::Variant v : RowTransfer::AllVariants) {
+    if (!names.empty()) names += ", ";
+    names += RowTransfer::Name(v);
+  }
+  return "usage: vbebench-peers [--check] [--repetitions N] [--seconds S] [--variant NAME|all]\n"
+         "                      [--clock wall|cpu] [--csv FILE] [--help]\n"
+         "  --check: only compare the pictures after 700 frames (exit status 0: identical);\n"
+         "  N repetitions (1 to 1000, default 21) of about S seconds (0.001 to 60, default 0.2)\n"
+         "    per peer: N rounds, each running every peer once, in an order that rotates;\n"
+         "  NAME: the row transfer of the frame loop (in this build: " +
+         names +
+         ");\n"
+         "        all: a frame loop for every one that this processor runs, interleaved with\n"
+         "        the others;\n"
+         "  the clock that times the frames (default wall);\n"
+         "  FILE: the table also as CSV (peer, median, lowest and highest frames/s, x memcpy,\n"
+         "        paired x memcpy and its 95% interval), written over if it exists.\n"
+         "The table gives each peer's median frames/s, the medians' ratios to SDL's colour key\n"
+         "and to the memcpy bound, the lowest and highest frames/s, then \"paired\": the median\n"
+         "over the rounds of the peer's frames/s divided by the memcpy bound's in the same\n"
+         "round, and its 95% interval (the k-th lowest to the k-th highest of those ratios;\n"
+         "it holds the true median with at least 95% probability, whatever their spread;\n"
+         "\"-\" with fewer than " +
+         std::to_string(PairedRatio::FewestForInterval()) +
+         " repetitions). The last lines give the frame loop's ratios,\n"
+         "the paired one to the memcpy bound. A half-width above 0.03 is reported on\n"
+         "standard error as a noisy machine, with the repetitions that would narrow it.\n";
+}
+
+// A peer's name without the description in parentheses at its end.
+std::string ShortName(const std::string& name) {
+  const auto open = name.rfind(" (");
+  return open == std::string::npos || name.back() != ')' ? name : name.substr(0, open);
+}
 
 // A refusal of the command line: the reason, then the usage.
 int Refuse(const std::string& reason) {
-  std::fprintf(stderr, "vbebench-peers: %s\n%s", reason.c_str(), UsageText);
+  std::fprintf(stderr, "vbebench-peers: %s\n%s", reason.c_str(), UsageText().c_str());
   return 64;
 }
 
@@ -116,7 +152,7 @@ bool ParseRepetitions(const std::string& text, int& value) {
     if (c < '0' || c > '9') return false;
   }
   value = std::atoi(text.c_str());
-  return value >= 1 && value <= 1000;
+  return value >= 1 && value <= MostRepetitions;
 }
 
 // A number of seconds from 0.001 to 60, the whole text a number.
@@ -130,7 +166,9 @@ bool ParseSeconds(const std::string& text, double& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int repetitions = 11;
+  // 21 rounds: the 95% interval runs from the 6th to the 16th ratio; with
+  // 11 it would be the 2nd to the 10th, nearly the whole spread.
+  int repetitions = 21;
   double secondsPerRun = 0.2;
   std::vector<RowTransfer::Variant> variants{RowTransfer::Best()};
   bool checkOnly = false;
@@ -138,7 +176,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(UsageText, stdout);
+      std::fputs(UsageText().c_str(), stdout);
       return 0;
     }
     if (arg == "--check") {
@@ -200,7 +238,7 @@ int main(int argc, char** argv) {
 
   std::vector<Peer> peers;
   const auto add = [&peers](const char* name, std::function<void()> frame) {
-    peers.push_back(Peer{name, std::move(frame), {}, 0});
+    peers.push_back(Peer{name, std::move(frame), {}, 0, {}});
   };
   add("(a) frame loop (Benchmark::DrawFrame, emulated, headless)", [] { Benchmark::DrawFrame(); });
   add("(b) literal algorithm", [&] { LiteralPeer::Frame(literal); });
@@ -247,7 +285,8 @@ int main(int argc, char** argv) {
                                          Benchmark::DrawFrame();
                                        },
                                        {},
-                                       0});
+                                       0,
+                                       {}});
     }
   }
   const size_t loops = variants.size() > 1 ? variants.size() : 1;
@@ -258,11 +297,19 @@ int main(int argc, char** argv) {
     const double t = RunFrames(peer, 50);
     peer.FramesPerRun = std::max<int64_t>(20, static_cast<int64_t>(secondsPerRun / (t / 50)));
   }
+  // The rounds: every peer once in each, the first of a round one further
+  // along the table than the round before's.
   for (int r = 0; r < repetitions; ++r) {
-    for (Peer& peer : peers) {
+    for (size_t i = 0; i < peers.size(); ++i) {
+      Peer& peer = peers[(static_cast<size_t>(r) + i) % peers.size()];
       peer.Rates.push_back(static_cast<double>(peer.FramesPerRun) / RunFrames(peer, peer.FramesPerRun));
     }
   }
+  for (Peer& peer : peers) {
+    for (int r = 0; r < repetitions; ++r) peer.Ratios.push_back(peer.Rates[r] / peers[boundPeer].Rates[r]);
+  }
+  std::vector<PairedRatio::Estimate> paired;
+  for (const Peer& peer : peers) paired.push_back(PairedRatio::Estimate95(peer.Ratios));
 
   std::printf("vbebench-peers: %d repetitions, interleaved, about %.2f s per peer each, %s time\n", repetitions,
               secondsPerRun, cpuClock ? "thread processor" : "wall-clock");
@@ -270,24 +317,39 @@ int main(int argc, char** argv) {
   for (const RowTransfer::Variant v : variants)
     names += (names.empty() ? "" : ", ") + std::string(RowTransfer::Name(v));
   std::printf("processor: %s; row transfer: %s\n", ProcessorLine().c_str(), names.c_str());
-  std::printf("%-68s %12s %10s %10s\n", "peer", "frames/s", "x colour", "x memcpy");
+  std::printf("%-68s %12s %10s %10s   %-17s %8s  %s\n", "peer", "frames/s", "x colour", "x memcpy", "(lowest..highest)",
+              "paired", "95% interval");
   const double key = peers[keyPeer].Median();
   const double memcpyBound = peers[boundPeer].Median();
-  for (const Peer& peer : peers) {
+  const auto intervalText = [](const PairedRatio::Estimate& e) {
+    char text[48] = "-";
+    if (e.HasInterval) std::snprintf(text, sizeof text, "%.2f..%.2f", e.Low, e.High);
+    return std::string(text);
+  };
+  for (size_t p = 0; p < peers.size(); ++p) {
+    const Peer& peer = peers[p];
     const double m = peer.Median();
     std::vector<double> r = peer.Rates;
     std::sort(r.begin(), r.end());
-    std::printf("%-68s %12.0f %10.2f %10.2f   (%.0f..%.0f)\n", peer.Name.c_str(), m, m / key, m / memcpyBound,
-                r.front(), r.back());
+    char range[64];
+    std::snprintf(range, sizeof range, "(%.0f..%.0f)", r.front(), r.back());
+    std::printf("%-68s %12.0f %10.2f %10.2f   %-17s %8.2f  %s\n", peer.Name.c_str(), m, m / key, m / memcpyBound, range,
+                paired[p].Median, intervalText(paired[p]).c_str());
   }
   pictureLine();
   int status = same ? 0 : 1;
   if (csv.is_open()) {
-    csv << "peer,median_fps,lowest_fps,highest_fps,x_memcpy\n";
-    for (const Peer& peer : peers) {
+    csv << "peer,median_fps,lowest_fps,highest_fps,x_memcpy,paired_x_memcpy,paired_low,paired_high\n";
+    for (size_t p = 0; p < peers.size(); ++p) {
+      const Peer& peer = peers[p];
       const auto [low, high] = std::minmax_element(peer.Rates.begin(), peer.Rates.end());
       csv << '"' << peer.Name << "\"," << peer.Median() << ',' << *low << ',' << *high << ','
-          << peer.Median() / memcpyBound << '\n';
+          << peer.Median() / memcpyBound << ',' << paired[p].Median << ',';
+      if (paired[p].HasInterval) {
+        csv << paired[p].Low << ',' << paired[p].High << '\n';
+      } else {
+        csv << ",\n";  // too few rounds for an interval
+      }
     }
     csv.close();
     if (!csv) {
@@ -295,13 +357,30 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  // The verdict against the memcpy bound is the paired median.
   for (size_t p = 0; p < loops; ++p) {
     const double a = peers[p].Median();
     const std::string which = loops > 1 ? " (" + std::string(RowTransfer::Name(variants[p])) + ")" : "";
     std::printf("frame loop%s: %.2f x SDL colour key, %.2f x SDL RLE, %.2f x memcpy bound\n", which.c_str(), a / key,
-                a / peers[rlePeer].Median(), a / memcpyBound);
+                a / peers[rlePeer].Median(), paired[p].Median);
   }
   std::fflush(stdout);
+  if (!paired[0].HasInterval) {
+    std::fprintf(stderr, "vbebench-peers: %d repetitions give no 95%% interval of the paired ratios; it takes %zu\n",
+                 repetitions, PairedRatio::FewestForInterval());
+  }
+  for (size_t p = 0; p < peers.size(); ++p) {
+    const PairedRatio::Estimate& e = paired[p];
+    if (!e.HasInterval || e.HalfWidth() <= NoisyHalfWidth) continue;
+    const int64_t enough = PairedRatio::ValuesToNarrow(peers[p].Ratios.size(), e.HalfWidth(), NoisyHalfWidth);
+    const std::string more = enough > MostRepetitions
+                                 ? "about " + std::to_string(enough) + " repetitions, more than --repetitions takes,"
+                                 : "about " + std::to_string(enough) + " repetitions";
+    std::fprintf(stderr,
+                 "vbebench-peers: the machine is noisy: %s: 95%% interval %.3f..%.3f x memcpy bound (+-%.3f), wider "
+                 "than +-%.2f; %s would narrow it\n",
+                 ShortName(peers[p].Name).c_str(), e.Low, e.High, e.HalfWidth(), NoisyHalfWidth, more.c_str());
+  }
   SdlPeer::Stop(sdlKey);
   SdlPeer::Stop(sdlRle);
   return status;
