@@ -314,8 +314,15 @@ int main(int argc, char** argv) {
   std::printf("vbebench-peers: %d repetitions, interleaved, about %.2f s per peer each, %s time\n", repetitions,
               secondsPerRun, cpuClock ? "thread processor" : "wall-clock");
   std::string names;
-  for (const RowTransfer::Variant v : variants)
+  for (const RowTransfer::Variant v : variants) {
     names += (names.empty() ? "" : ", ") + std::string(RowTransfer::Name(v));
+    // A part that this processor's family draws with another variant's rows.
+    for (const auto part : {RowTransfer::Part::Blocks, RowTransfer::Part::Sprites, RowTransfer::Part::Flip}) {
+      const RowTransfer::Variant from = RowTransfer::PartFrom(v, part, RowTransfer::ThisProcessor());
+      if (from != v)
+        names += " (" + std::string(RowTransfer::Name(part)) + " from " + std::string(RowTransfer::Name(from)) + ")";
+    }
+  }
   std::printf("processor: %s; row transfer: %s\n", ProcessorLine().c_str(), names.c_str());
   std::printf("%-68s %12s %10s %10s   %-17s %8s  %s\n", "peer", "frames/s", "x colour", "x memcpy", "(lowest..highest)",
               "paired", "95% interval");
