@@ -87,7 +87,7 @@ std::string ChartName(const std::string& key) {
   if (key == "monotonic_frames_per_second") return "monotonic\\nframes per second";
   if (key == "frame_us_median") return "median frame time";
   if (key == "frame_us_p99") return "p99 frame time";
-  if (key == "frames_per_second_1pct_low") return "1% low\\n(1e6 / p99)";
+  if (key == "frames_per_second_1pct_low") return "1%% low\\n(1e6 / p99)";  // % starts a format
   return DoubleQuotedInside(key);
 }
 
@@ -251,13 +251,25 @@ Chart Comparison(const ReportCompare::Comparison& c) {
     tics += "\"" + ChartName(line.Figure.Key) + "\" " + std::to_string(i);
   }
   // The data's blocks, each one gnuplot's index.
-  chart.Data = runsA + "\n\n" + runsB + "\n\n" + medians + (intervals.empty() ? "" : "\n\n" + intervals);
+  chart.Data = runsA + "\n\n" + runsB + "\n\n" + medians;
+  if (!intervals.empty()) chart.Data.append("\n\n").append(intervals);
   const double bottom = std::isfinite(lowest) && lowest > 0 ? lowest / 1.15 : 0.5;
   const double top = std::isfinite(highest) ? highest * 1.15 : 2;
+  std::string byName;
+  if (!c.By.empty()) byName.append(DoubleQuotedInside(RunReport::ShownCut(c.By, RunReport::ValueColumns))).append(" ");
   const std::string title = "A: " + DoubleQuotedInside(RunReport::ShownCut(c.A, RunReport::ValueColumns)) +
                             "    B: " + DoubleQuotedInside(RunReport::ShownCut(c.B, RunReport::ValueColumns));
+  // Tics at ratios that read at a glance, those within the range.
+  std::string ytics;
+  for (const double tic : {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 0.6, 0.7,  0.8,  0.9,  1.0,
+                           1.1,  1.2,  1.3,  1.5, 2.0, 3.0, 5.0, 10.0, 20.0, 50.0, 100.0}) {
+    if (tic >= bottom && tic <= top) ytics.append(ytics.empty() ? "" : ", ").append(Number(tic));
+  }
   std::string script =
       "set logscale y\n"
+      "set ytics (" +
+      ytics +
+      ")\n"
       "set yrange [" +
       Number(bottom) + ":" + Number(top) +
       "]\n"
@@ -272,7 +284,7 @@ Chart Comparison(const ReportCompare::Comparison& c) {
       tics +
       ") noenhanced\n"
       "set title \"" +
-      (c.By.empty() ? "" : DoubleQuotedInside(RunReport::ShownCut(c.By, RunReport::ValueColumns)) + " ") + title +
+      byName + title +
       "\\neach run a point, the medians as bars, B/A with its 95% interval\" noenhanced\n"
       "plot data index 0 using 1:2 with points pt 7 ps 0.8 lc rgb '#4477aa' title 'A runs', \\\n"
       "     data index 1 using 1:2 with points pt 7 ps 0.8 lc rgb '#ee7733' title 'B runs', \\\n"

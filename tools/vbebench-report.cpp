@@ -105,7 +105,7 @@ struct Options {
 // The record's keys, as a refusal lists them.
 std::string KeyList() {
   std::string list;
-  for (const std::string& key : RunReport::RecordKeys()) list += (list.empty() ? "" : ",") + key;
+  for (const std::string& key : RunReport::RecordKeys()) list.append(list.empty() ? "" : ",").append(key);
   return list;
 }
 
@@ -295,7 +295,7 @@ ReportCompare::Comparison CompareSets(const Options& options, const std::vector<
     } else {
       std::sort(values.begin(), values.end());
       std::string list;
-      for (const std::string& v : values) list += (list.empty() ? "" : ", ") + RunReport::ShownCut(v, 40);
+      for (const std::string& v : values) list.append(list.empty() ? "" : ", ").append(RunReport::ShownCut(v, 40));
       std::fprintf(stderr, "vbebench-report: --compare: no record whose %s is \"%s\" (there are: %s)\n", key.c_str(),
                    RunReport::ShownCut(name, 40).c_str(), list.c_str());
     }
