@@ -159,8 +159,9 @@ SamplesPlot Samples(const std::string& log) {
   const auto [first, last] = std::minmax_element(
       rows.begin(), rows.end(), [](const SamplesRow& a, const SamplesRow& b) { return a.Seconds < b.Seconds; });
   if (rows.size() < SamplesRows || !(first->Seconds < last->Seconds)) {
-    plot.Refusal = "too few rows for a chart: " + std::to_string(rows.size()) + " (at least " +
-                   std::to_string(SamplesRows) + " over some time)";
+    plot.Refusal = "too few rows for a chart: " + std::to_string(rows.size()) +
+                   (rows.size() < SamplesRows ? "" : " over no time") + " (at least " + std::to_string(SamplesRows) +
+                   " over some time)";
     return plot;
   }
   // The frame-time axis: the p99.9 of the steps' p99 times, with room above.

@@ -326,6 +326,7 @@ TEST(ReportTool, SamplesChartsThatReadWell) {
   const std::string header = "seconds,frames,frames_per_second,frame_us_median,frame_us_p99,frame_us_max\n";
   E2e::WriteFile(dir.Path() / "one.csv", header + "0.100000,2650,26500.00,13.343,18.111,8042.839\n");
   E2e::WriteFile(dir.Path() / "header.csv", header);
+  E2e::WriteFile(dir.Path() / "still.csv", header + "0.1,5,50.00,1,2,3\n0.1,5,50.00,1,2,3\n");
   // 150 s in 100 ms steps with one stall of 158 ms.
   std::string log = header;
   for (int i = 1; i <= 1500; ++i) {
@@ -341,11 +342,12 @@ TEST(ReportTool, SamplesChartsThatReadWell) {
   }
   E2e::WriteFile(dir.Path() / "stall.csv", log);
   E2e::RunResult run;
-  for (const std::string name : {"one.csv", "header.csv"}) {
+  for (const auto& [name, rows] :
+       {std::pair<std::string, std::string>{"one.csv", "1"}, {"header.csv", "0"}, {"still.csv", "2 over no time"}}) {
     Report({"--svg", "out.svg", name}, dir.Path(), run);
     EXPECT_EQ(run.ExitCode, 65) << name;
-    EXPECT_EQ(run.Err, "vbebench-report: " + name + ": too few rows for a chart: " + (name == "one.csv" ? "1" : "0") +
-                           " (at least 2 over some time)\n");
+    EXPECT_EQ(run.Err,
+              "vbebench-report: " + name + ": too few rows for a chart: " + rows + " (at least 2 over some time)\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "out.svg"));
   }
   const ReportCharts::SamplesPlot plot = ReportCharts::Samples(log);
