@@ -79,7 +79,9 @@ std::size_t IntervalRank(std::size_t n, std::size_t m) {
   const double tail = (1 - Confidence) / 2;
   const std::size_t pairs = n * m;
   if (pairs <= ExactPairs) {
-    const std::vector<double> below = LowerTail(n, m, pairs / 2);
+    // The statistic's distribution is the same either way round; the
+    // smaller set in the table keeps it small.
+    const std::vector<double> below = LowerTail(std::max(n, m), std::min(n, m), pairs / 2);
     // The largest c with P(U <= c) within the tail; the interval runs from
     // the (c + 1)-th smallest ratio to the (c + 1)-th largest.
     std::size_t rank = 0;

@@ -57,6 +57,9 @@ TEST(ReportCompare, TheIntervalsRankIsTheMannWhitneyTestsCriticalValue) {
   EXPECT_EQ(ReportCompare::IntervalRank(6, 6), 6u);
   EXPECT_EQ(ReportCompare::IntervalRank(10, 10), 24u);
   EXPECT_EQ(ReportCompare::IntervalRank(8, 12), 23u);
+  EXPECT_EQ(ReportCompare::IntervalRank(12, 8), 23u);
+  // One run against many: U is even on 0..m, and 250 of 10000 values are 2.5 %.
+  EXPECT_EQ(ReportCompare::IntervalRank(1, 9999), 250u);
   EXPECT_EQ(ReportCompare::IntervalRank(3, 5), 1u);  // 56 orders: P(U = 0) = 1/56 is within 2.5 %
   EXPECT_EQ(ReportCompare::IntervalRank(2, 5), 0u);  // 21 orders
   EXPECT_EQ(ReportCompare::IntervalRank(0, 9), 0u);
