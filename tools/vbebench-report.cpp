@@ -1,24 +1,30 @@
 // SPDX-License-Identifier: MIT
-// vbebench-report [--by KEY[,KEY...]] [--json] [--svg OUT] FILE...: reads
-// result files (JSON Lines, as VBEBENCH_RESULT appends them) and prints one
-// row per group of runs: the runs, the median, lowest and highest frames per
-// second, the spread and the median p99 frame time. --svg draws the groups,
-// or a samples log (VBEBENCH_SAMPLES) over its run, with gnuplot.
+// vbebench-report [--compare] [--by KEY[,KEY...]] [--json] [--svg OUT] FILE...:
+// reads result files (JSON Lines, as VBEBENCH_RESULT appends them) and prints
+// one row per group of runs: the runs, the median, lowest and highest frames
+// per second, the spread and the median p99 frame time. --compare sets two
+// files, or two values of one key, against each other. --svg draws the
+// groups, the comparison, or a samples log (VBEBENCH_SAMPLES) over its run,
+// with gnuplot.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ReportCharts.h"
+#include "ReportCompare.h"
 #include "RunReport.h"
 #include "platform/base/BuildVersion.h"
 #include "platform/host/Posix.h"
@@ -36,23 +42,32 @@ constexpr int Software = 70;      // EX_SOFTWARE
 constexpr int CannotCreate = 73;  // EX_CANTCREAT
 constexpr int WriteFailed = 74;   // EX_IOERR
 
-constexpr char SamplesHeader[] = "seconds,frames,frames_per_second,frame_us_median,frame_us_p99,frame_us_max";
+constexpr char UsageLine[] = "usage: vbebench-report [--compare] [--by KEY[,KEY...]] [--json] [--svg OUT] FILE...";
 
 std::string UsageText() {
-  return "usage: vbebench-report [--by KEY[,KEY...]] [--json] [--svg OUT] FILE...\n"
-         "Reads result files (VBEBENCH_RESULT, one JSON record a line) and prints one row per group of runs:\n"
-         "the runs, the median, lowest and highest frames per second, the interquartile range as a\n"
-         "percentage of the median, and the median p99 frame time in microseconds.\n"
+  return std::string(UsageLine) +
          "\n"
-         "  --by KEY[,KEY...]  group by these keys (cpu,row_transfer,display,version)\n"
+         "       vbebench-report --compare A.jsonl B.jsonl\n"
+         "       vbebench-report --compare --by KEY A B FILE...\n"
+         "Reads result files (VBEBENCH_RESULT, one JSON record a line; - is standard input) and prints one\n"
+         "row per group of runs: the runs, the median, lowest and highest frames per second, the\n"
+         "interquartile range as a percentage of the median, and the median p99 frame time in microseconds.\n"
+         "A line that is no sound record is skipped with one line on standard error naming its key.\n"
+         "\n"
+         "  --by KEY[,KEY...]  group by these keys of the record (cpu,row_transfer,display,version)\n"
+         "  --compare          compare two sets of runs: the records of two files, or with --by KEY those\n"
+         "                     whose KEY is A and those whose KEY is B; for each figure both have, the\n"
+         "                     medians, the ratio B/A with its 95% interval and a verdict\n"
          "  --json             print the table as JSON\n"
-         "  --svg OUT          also draw the groups as a bar chart into OUT with gnuplot; given a\n"
+         "  --svg OUT          also draw the groups or the comparison into OUT with gnuplot; given a\n"
          "                     samples log (VBEBENCH_SAMPLES), draw its run instead\n"
          "  -h, --help         print this text\n"
          "  --version          print the version\n"
+         "An option's value may follow it (--by KEY) or be joined to it (--by=KEY).\n"
          "\n"
-         "Exit codes: 0 done; 64 a bad argument; 65 no record read; 66 a file cannot be opened;\n"
-         "69 --svg without gnuplot; 73 the chart cannot be written; 74 the output cannot be written.\n";
+         "Exit codes: 0 done; 64 a bad argument; 65 no record read (or a set to compare without one, or\n"
+         "a samples log too short to draw); 66 a file cannot be opened; 69 --svg without gnuplot;\n"
+         "70 gnuplot failed; 73 the chart cannot be written; 74 the output cannot be written.\n";
 }
 
 [[noreturn]] void Fail(int code, const std::string& line) {
@@ -62,8 +77,7 @@ std::string UsageText() {
 }
 
 [[noreturn]] void UsageError(const std::string& line) {
-  std::fprintf(stderr, "vbebench-report: %s\nusage: vbebench-report [--by KEY[,KEY...]] [--json] [--svg OUT] FILE...\n",
-               line.c_str());
+  std::fprintf(stderr, "vbebench-report: %s\n%s\n", line.c_str(), UsageLine);
   std::exit(Usage);
 }
 
@@ -74,42 +88,90 @@ std::string Shown(const std::string& text) {
   return shown;
 }
 
+// A file's name as the lines name it: standard input for -.
+std::string FileShown(const std::string& name) { return name == "-" ? "standard input" : Shown(name); }
+
 struct Options {
   std::vector<std::string> Keys = RunReport::DefaultGrouping();
+  bool KeysGiven = false;
   bool Json = false;
+  bool Compare = false;
   std::string Svg;
   std::vector<std::string> Files;
+  std::string ValueA;  // --compare --by KEY A B: the two values
+  std::string ValueB;
 };
+
+// The record's keys, as a refusal lists them.
+std::string KeyList() {
+  std::string list;
+  for (const std::string& key : RunReport::RecordKeys()) list.append(list.empty() ? "" : ",").append(key);
+  return list;
+}
 
 Options TakeArguments(int argc, char** argv) {
   Options options;
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+    std::string_view arg = argv[i];
+    // --opt=value is --opt value.
+    std::string_view joined;
+    bool hasJoined = false;
+    if (!optionsEnd && arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
+      joined = arg.substr(arg.find('=') + 1);
+      arg = arg.substr(0, arg.find('='));
+      hasJoined = true;
+    }
+    const auto noValue = [&]() {
+      if (hasJoined) UsageError(std::string(arg) + ": takes no value");
+    };
     if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
       options.Files.emplace_back(arg);
     } else if (arg == "--") {
       optionsEnd = true;
     } else if (arg == "-h" || arg == "--help") {
+      noValue();
       std::fputs(UsageText().c_str(), stdout);
       std::exit(std::fflush(stdout) == 0 ? 0 : WriteFailed);
     } else if (arg == "--version") {
+      noValue();
       std::printf("vbebench-report %s\n", std::string(Platform::BuildVersion()).c_str());
       std::exit(std::fflush(stdout) == 0 ? 0 : WriteFailed);
     } else if (arg == "--json") {
+      noValue();
       options.Json = true;
+    } else if (arg == "--compare") {
+      noValue();
+      options.Compare = true;
     } else if (arg == "--by" || arg == "--svg") {
-      if (i + 1 >= argc) UsageError(std::string(arg) + ": needs a value");
-      const std::string value = argv[++i];
+      if (!hasJoined && i + 1 >= argc) UsageError(std::string(arg) + ": needs a value");
+      const std::string value = hasJoined ? std::string(joined) : argv[++i];
       if (arg == "--svg") {
         if (value.empty()) UsageError("--svg: needs a file name");
         options.Svg = value;
       } else if (!RunReport::ParseKeys(value, options.Keys)) {
         UsageError("--by: expected KEY[,KEY...], got \"" + Shown(value) + "\"");
+      } else {
+        options.KeysGiven = true;
+        for (const std::string& key : options.Keys) {
+          const auto& known = RunReport::RecordKeys();
+          if (std::find(known.begin(), known.end(), key) == known.end()) {
+            UsageError("--by: no key \"" + RunReport::ShownCut(key, 40) + "\" in a record; the keys: " + KeyList());
+          }
+        }
       }
     } else {
       UsageError("unknown option \"" + Shown(std::string(arg)) + "\"");
     }
+  }
+  if (options.Compare && options.KeysGiven) {
+    if (options.Keys.size() != 1) UsageError("--compare: --by takes one key");
+    if (options.Files.size() < 3) UsageError("--compare --by KEY: needs two values and a file");
+    options.ValueA = options.Files[0];
+    options.ValueB = options.Files[1];
+    options.Files.erase(options.Files.begin(), options.Files.begin() + 2);
+  } else if (options.Compare && options.Files.size() != 2) {
+    UsageError("--compare: needs two files, or --by KEY with two values and a file");
   }
   if (options.Files.empty()) UsageError("no file given");
   return options;
@@ -198,78 +260,51 @@ void Draw(const std::string& gnuplot, const std::string& out, const std::string&
   svg.Path.clear();
 }
 
-// A text in gnuplot's double quotes, where \n starts a new line.
-std::string DoubleQuoted(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-  }
-  return quoted + "\"";
-}
-
-// The groups as bars at their median, with whiskers from the lowest to the
-// highest run; each bar is named by its values, one a line.
-void DrawGroups(const std::string& gnuplot, const std::string& out, const std::vector<RunReport::Group>& groups) {
-  std::string data;
-  std::string tics;
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    const RunReport::Group& g = groups[i];
-    std::string label;
-    for (const std::string& value : g.Values) {
-      const std::string quoted = DoubleQuoted(value);
-      label += (label.empty() ? "" : "\\n") + quoted.substr(1, quoted.size() - 2);
-    }
-    tics += (i == 0 ? "" : ", ") + ("\"" + label + "\" ") + std::to_string(i);
-    char figures[200];
-    std::snprintf(figures, sizeof figures, "%zu %.17g %.17g %.17g\n", i, g.Median, g.Lowest, g.Highest);
-    data += figures;
-  }
-  const std::string script =
-      "set style fill solid 0.6 border -1\n"
-      "set boxwidth 0.6\n"
-      "set ylabel 'frames per second'\n"
-      "set yrange [0:*]\n"
-      "set xrange [-0.6:" +
-      std::to_string(groups.size()) +
-      "-0.4]\n"
-      "set grid ytics\n"
-      "set bmargin " +
-      std::to_string(groups.front().Values.size() + 2) +
-      "\n"
-      "set xtics (" +
-      tics +
-      ") noenhanced\n"
-      "set title 'Frames per second: median, lowest to highest' noenhanced\n"
-      "plot data using 1:2 with boxes lc rgb '#4477aa' notitle, \\\n"
-      "     data using 1:2:3:4 with yerrorbars lc rgb '#222222' pt -1 notitle\n";
-  Draw(gnuplot, out, script, data);
-}
-
-// A samples log over its run: the rate, and the median and p99 frame time.
-void DrawSamples(const std::string& gnuplot, const std::string& out, const std::string& log) {
-  const std::string script =
-      "set datafile separator ','\n"
-      "set xlabel 'seconds'\n"
-      "set ylabel 'frames per second'\n"
-      "set y2label 'frame time (us)'\n"
-      "set yrange [0:*]\n"
-      "set y2range [0:*]\n"
-      "set ytics nomirror\n"
-      "set y2tics\n"
-      "set grid\n"
-      "set key outside bottom center horizontal\n"
-      "set title 'Frames per second over the run, 100 ms a point'\n"
-      "plot data skip 1 using 1:3 with lines lw 1.5 lc rgb '#4477aa' title 'frames per second', \\\n"
-      "     data skip 1 using 1:4 axes x1y2 with lines lc rgb '#228833' title 'median frame (us)', \\\n"
-      "     data skip 1 using 1:5 axes x1y2 with lines lc rgb '#ee6677' title 'p99 frame (us)'\n";
-  Draw(gnuplot, out, script, log);
-}
-
 void Print(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     Fail(WriteFailed, std::string("cannot write the table: ") + std::strerror(errno));
   }
+}
+
+// The two sets of --compare: the records of the two files, or those whose
+// key has each value. A set without a record ends the program (65, or 66
+// when a file could not be opened).
+ReportCompare::Comparison CompareSets(const Options& options, const std::vector<RunReport::Record>& records,
+                                      const std::vector<std::size_t>& fromFile, bool unopened) {
+  std::vector<RunReport::Record> a;
+  std::vector<RunReport::Record> b;
+  const std::string key = options.KeysGiven ? options.Keys.front() : std::string();
+  std::vector<std::string> values;  // the key's values there are, for a refusal
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (key.empty()) {
+      (fromFile[i] == 0 ? a : b).push_back(records[i]);
+      continue;
+    }
+    const auto it = records[i].Text.find(key);
+    const std::string value = it == records[i].Text.end() ? RunReport::Missing : it->second;
+    if (value == options.ValueA) a.push_back(records[i]);
+    if (value == options.ValueB) b.push_back(records[i]);
+    if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+  }
+  for (const auto& [set, name] : {std::pair{&a, key.empty() ? options.Files[0] : options.ValueA},
+                                  std::pair{&b, key.empty() ? options.Files[1] : options.ValueB}}) {
+    if (!set->empty()) continue;
+    std::fflush(stdout);
+    if (key.empty()) {
+      std::fprintf(stderr, "vbebench-report: --compare: no result record read from %s\n", FileShown(name).c_str());
+    } else {
+      std::sort(values.begin(), values.end());
+      std::string list;
+      for (const std::string& v : values) list.append(list.empty() ? "" : ", ").append(RunReport::ShownCut(v, 40));
+      std::fprintf(stderr, "vbebench-report: --compare: no record whose %s is \"%s\" (there are: %s)\n", key.c_str(),
+                   RunReport::ShownCut(name, 40).c_str(), list.c_str());
+    }
+    std::exit(unopened ? CannotOpen : NoRecords);
+  }
+  ReportCompare::Comparison comparison = ReportCompare::Compare(key, key.empty() ? options.Files[0] : options.ValueA, a,
+                                                                key.empty() ? options.Files[1] : options.ValueB, b);
+  if (comparison.Lines.empty()) Fail(NoRecords, "--compare: no figure that both sets have");
+  return comparison;
 }
 
 }  // namespace
@@ -288,13 +323,18 @@ int main(int argc, char** argv) {
   }
 
   std::vector<RunReport::Record> records;
+  std::vector<std::size_t> fromFile;  // the file of each record
   bool unopened = false;
-  for (const std::string& name : options.Files) {
-    std::ifstream in(name, std::ios::binary);
+  bool samplesSkipped = false;
+  for (std::size_t f = 0; f < options.Files.size(); ++f) {
+    const std::string& name = options.Files[f];
+    std::ifstream file;
+    if (name != "-") file.open(name, std::ios::binary);
+    std::istream& in = name == "-" ? std::cin : file;
     struct stat info {};
-    if (!in || (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+    if (!in || (name != "-" && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
       const int error = !in ? errno : EISDIR;
-      std::fprintf(stderr, "vbebench-report: %s: cannot open: %s\n", Shown(name).c_str(), std::strerror(error));
+      std::fprintf(stderr, "vbebench-report: %s: cannot open: %s\n", FileShown(name).c_str(), std::strerror(error));
       unopened = true;
       continue;
     }
@@ -303,30 +343,58 @@ int main(int argc, char** argv) {
     while (std::getline(in, line)) {
       ++number;
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      // A samples log given to --svg alone is drawn over its run.
-      if (number == 1 && line == SamplesHeader && !options.Svg.empty() && options.Files.size() == 1) {
+      if (number == 1 && line == ReportCharts::SamplesHeader) {
+        // A samples log given to --svg alone is drawn over its run; given
+        // any other way, it is said so in one line and passed over.
+        if (options.Svg.empty() || options.Files.size() != 1 || options.Compare) {
+          std::fprintf(stderr,
+                       "vbebench-report: %s: a samples log, not result records: draw it alone with --svg OUT %s\n",
+                       FileShown(name).c_str(), Shown(name).c_str());
+          samplesSkipped = true;
+          break;
+        }
         std::string log = line + "\n";
         while (std::getline(in, line)) log += line + "\n";
-        DrawSamples(gnuplot, options.Svg, log);
+        const ReportCharts::SamplesPlot plot = ReportCharts::Samples(log);
+        for (const auto& [row, why] : plot.BadRows) {
+          std::fprintf(stderr, "vbebench-report: %s:%zu: not a samples row: %s\n", FileShown(name).c_str(), row,
+                       why.c_str());
+        }
+        if (!plot.Refusal.empty()) Fail(NoRecords, FileShown(name) + ": " + plot.Refusal);
+        Draw(gnuplot, options.Svg, plot.Drawn.Script, plot.Drawn.Data);
         return 0;
       }
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
       RunReport::Record record;
       std::string why;
       if (!RunReport::ReadRecord(line, record, why)) {
-        std::fprintf(stderr, "vbebench-report: %s:%zu: not a result record: %s\n", Shown(name).c_str(), number,
+        std::fprintf(stderr, "vbebench-report: %s:%zu: not a result record: %s\n", FileShown(name).c_str(), number,
                      why.c_str());
         continue;
       }
       records.push_back(std::move(record));
+      fromFile.push_back(f);
     }
   }
   if (records.empty()) {
     if (unopened) return CannotOpen;
+    if (samplesSkipped) return NoRecords;
     Fail(NoRecords, "no result record read");
+  }
+  if (options.Compare) {
+    const ReportCompare::Comparison comparison = CompareSets(options, records, fromFile, unopened);
+    Print(options.Json ? ReportCompare::TableJson(comparison) : ReportCompare::Table(comparison));
+    if (!options.Svg.empty()) {
+      const ReportCharts::Chart chart = ReportCharts::Comparison(comparison);
+      Draw(gnuplot, options.Svg, chart.Script, chart.Data);
+    }
+    return unopened ? CannotOpen : 0;
   }
   const std::vector<RunReport::Group> groups = RunReport::Summarise(records, options.Keys);
   Print(options.Json ? RunReport::TableJson(groups, options.Keys) : RunReport::Table(groups, options.Keys));
-  if (!options.Svg.empty()) DrawGroups(gnuplot, options.Svg, groups);
+  if (!options.Svg.empty()) {
+    const ReportCharts::Chart chart = ReportCharts::Groups(groups);
+    Draw(gnuplot, options.Svg, chart.Script, chart.Data);
+  }
   return unopened ? CannotOpen : 0;
 }
