@@ -104,10 +104,10 @@ Options TakeArguments(int argc, char** argv) {
       optionsEnd = true;
     } else if (arg == "-h" || arg == "--help") {
       std::fputs(UsageText().c_str(), stdout);
-      std::exit(std::fflush(stdout) == 0 ? 0 : WriteFailed);
+      std::exit(0);  // standard output checked at exit
     } else if (arg == "--version") {
       std::printf("vbebench-report %s\n", std::string(Platform::BuildVersion()).c_str());
-      std::exit(std::fflush(stdout) == 0 ? 0 : WriteFailed);
+      std::exit(0);  // standard output checked at exit
     } else if (arg == "--json") {
       options.Json = true;
     } else if (arg == "--by" || arg == "--svg") {
@@ -180,6 +180,8 @@ void Draw(const std::string& gnuplot, const std::string& out, const std::string&
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  // gnuplot's own diagnostics would follow the one line that tells a failure.
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string program = gnuplot;
   char* args[] = {program.data(), scriptPath.data(), nullptr};
   pid_t pid = 0;

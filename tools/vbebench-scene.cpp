@@ -58,7 +58,7 @@ std::string DirectoryRefusal(fs::path directory) {
       if (::access(directory.c_str(), W_OK | X_OK) != 0) return Describe(directory, errno);
       return {};
     }
-    if (errno != ENOENT) return Describe(directory, errno);
+    if (errno != ENOENT && errno != ENOTDIR) return Describe(directory, errno);
     if (!directory.has_relative_path() || directory.parent_path() == directory) return {};
     directory = directory.has_parent_path() ? directory.parent_path() : fs::path(".");
   }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/Printable.h"
 #include "platform/host/OutputFailure.h"
 #include "platform/host/Posix.h"
 
@@ -152,9 +153,19 @@ std::string SamplesPowerOn(const std::string& path) {
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
   samples.Whole = !exists || S_ISREG(info.st_mode);
-  std::string refusal =
-      OutputOpen(samples.File, "VBEBENCH_SAMPLES", path, samples.Whole ? OutputUse::Replace : OutputUse::StartEmpty);
-  if (!refusal.empty()) return refusal;
+  if (!samples.Whole) {
+    std::string refusal = OutputOpen(samples.File, "VBEBENCH_SAMPLES", path, OutputUse::StartEmpty);
+    if (!refusal.empty()) return refusal;
+  } else {
+    // Judged as a file replaced whole (its directory must take the
+    // temporary), told as any output that cannot be opened.
+    if (const std::string why = OutputJudge(path, OutputUse::Replace); !why.empty()) {
+      return OutputProgramName() + ": VBEBENCH_SAMPLES: cannot open \"" + Printable(path) + "\": " + why;
+    }
+    samples.File.Setting = "VBEBENCH_SAMPLES";
+    samples.File.Path = path;
+    samples.File.Use = OutputUse::Replace;
+  }
   samples.FailurePrefix = OutputFailureLine(samples.File, "");
   Add(SamplesHeader, sizeof SamplesHeader - 1);
   Add("\n", 1);

@@ -119,7 +119,9 @@ TEST(ReportTool, ChartsWhereGnuplotIs) {
   Report({"--svg", "none/out.svg", "runs.jsonl"}, dir.Path(), run);
   EXPECT_EQ(run.ExitCode, 73);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "vbebench-report: cannot write \"none/out.svg\": No such file or directory\n");
+  EXPECT_EQ(
+      run.Err,
+      "vbebench-report: --svg: cannot write \"none/out.svg\": its directory \"none\": No such file or directory\n");
 }
 
 TEST(ReportTool, QuantilesInterpolate) {
