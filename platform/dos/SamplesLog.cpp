@@ -109,7 +109,7 @@ void WriteBuffer() {
 
 // A failure told from a signal handler: only write() and a text from the C
 // library's table.
-void TellFromSignal(int error) {
+void TellFromSignal([[maybe_unused]] int error) {
   const std::string& prefix = samples.FailurePrefix;
 #ifdef __GLIBC__
   const char* why = strerrordesc_np(error);
