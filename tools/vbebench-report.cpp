@@ -283,6 +283,7 @@ void Print(const std::string& text) {
 int main(int argc, char** argv) {
   Platform::OutputProgram("vbebench-report");
   Platform::OutputCheckStandardOutputAtExit();
+  Platform::OutputDiscardOnEndingSignals({&chartFile, &chartData, &chartScript});
   const Options options = TakeArguments(argc, argv);
   std::string gnuplot;
   if (!options.Svg.empty()) {

@@ -34,8 +34,9 @@ std::string Describe(const fs::path& path, int error) { return path.string() + "
 // Writes bytes to path whole or not at all: a temporary file beside it, on
 // the disk before it is renamed into place; a file that was there keeps its
 // mode. Nothing of the temporary is left when it fails.
+Platform::OutputTemporary temporary;  // the file being written; a signal removes it
+
 void WriteWhole(const fs::path& path, const std::string& bytes) {
-  Platform::OutputTemporary temporary;
   temporary.Sync = true;
   int error = Platform::OutputTemporaryMake(temporary, path.string());
   if (error == 0) error = Platform::WriteAll(temporary.Fd, bytes.data(), bytes.size());
@@ -45,6 +46,7 @@ void WriteWhole(const fs::path& path, const std::string& bytes) {
     Platform::OutputTemporaryDiscard(temporary);
   }
   if (temporary.DirectoryFd >= 0) ::close(temporary.DirectoryFd);
+  temporary.DirectoryFd = -1;
   if (error != 0) throw WriteError(Describe(path, error));
 }
 
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
   // pipe is a failure told rather than a silent death).
   Platform::OutputProgram("vbebench-scene");
   Platform::OutputCheckStandardOutputAtExit();
+  Platform::OutputDiscardOnEndingSignals({&temporary});
   // --help and --version stand alone.
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/base/Printable.h"
 #include "platform/host/Posix.h"
@@ -231,6 +232,16 @@ constexpr int DirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
+OutputTemporary* discardedOnSignal[4] = {};
+
+void DiscardAndEnd(int signal) {
+  for (OutputTemporary* temporary : discardedOnSignal) {
+    if (temporary != nullptr) OutputTemporaryDiscard(*temporary);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 void CheckStandardOutput() {
   errno = 0;
   int error = std::fflush(stdout) == 0 ? 0 : errno;
@@ -370,6 +381,16 @@ std::string OutputFailureLine(const OutputFile& file, std::string_view why) {
 void OutputCheckStandardOutputAtExit() {
   std::signal(SIGPIPE, SIG_IGN);
   std::atexit(CheckStandardOutput);
+}
+
+void OutputDiscardOnEndingSignals(std::initializer_list<OutputTemporary*> temporaries) {
+  std::size_t i = 0;
+  for (OutputTemporary* temporary : temporaries) {
+    if (i < std::size(discardedOnSignal)) discardedOnSignal[i++] = temporary;
+  }
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (std::signal(signal, DiscardAndEnd) == SIG_IGN) std::signal(signal, SIG_IGN);
+  }
 }
 
 void OutputStandardOutputFailed(int error) {

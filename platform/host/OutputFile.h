@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,11 @@ int OutputTemporaryCommit(OutputTemporary& temporary);
 
 // Removes the temporary, if there is one. Async-signal-safe.
 void OutputTemporaryDiscard(OutputTemporary& temporary);
+
+// For a tool: SIGINT, SIGTERM and SIGHUP (those not ignored) remove the
+// temporaries given (at most four, kept for the process) before the signal
+// ends the program as it does by default.
+void OutputDiscardOnEndingSignals(std::initializer_list<OutputTemporary*> temporaries);
 
 // For Replace: the bytes into a temporary beside the path, which is then
 // renamed over it. A failure leaves the earlier file as it was and no

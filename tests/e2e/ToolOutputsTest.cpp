@@ -114,6 +114,21 @@ TEST(ToolOutputs, TheReportsChartIsWholeAndLeavesNoTemporary) {
   EXPECT_EQ(after, before);
 }
 
+// A report ended by a signal while gnuplot draws removes the temporaries.
+TEST(ToolOutputs, TheReportEndedBySignalLeavesNoTemporary) {
+  E2e::ScratchDir dir;
+  E2e::WriteFile(dir.Path() / "runs.jsonl", Record);
+  E2e::WriteFile(dir.Path() / "bin" / "gnuplot", "#!/bin/sh\nexec sleep 3\n");
+  fs::permissions(dir.Path() / "bin" / "gnuplot", fs::perms::owner_all);
+  const auto before = Snapshot(dir.Path());
+  const E2e::RunResult run = E2e::Run(
+      "/bin/sh",
+      {"-c", "\"$0\" --svg out.svg runs.jsonl >/dev/null & sleep 1; kill $!; wait $!; echo $?", VBEBENCH_REPORT_EXE},
+      dir.Path(), {{"PATH", (dir.Path() / "bin").string() + ":/usr/bin:/bin"}});
+  EXPECT_EQ(run.Out, "143\n");
+  EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
 // The scene's places judged before any file is written.
 TEST(ToolOutputs, TheSceneToolJudgesEveryPlaceAtStart) {
   for (const auto& c : Targets) {
