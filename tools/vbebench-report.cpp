@@ -163,23 +163,28 @@ bool WriteTemporary(Platform::OutputTemporary& file, const std::string& near, co
   return true;
 }
 
-// Runs gnuplot on script and puts its SVG at out, whole or not at all: drawn
-// into a temporary beside out, renamed over it (the mode of a file that was
-// there kept); nothing of the temporaries is left on any way out.
+// Runs gnuplot on script and puts its SVG at out, whole or not at all: the
+// picture comes through a pipe from gnuplot's standard output into a
+// temporary beside out (so that a write that fails is known with its reason:
+// gnuplot ends well after a write it could not make), which is renamed over
+// out (the mode of a file that was there kept); nothing of the temporaries is
+// left on any way out.
 void Draw(const std::string& gnuplot, const std::string& out, const std::string& script, const std::string& data) {
   const std::string failure = "--svg: cannot write \"" + Shown(out) + "\": ";
   if (!WriteTemporary(chartFile, out, "")) Fail(CannotCreate, failure + std::strerror(errno));
-  const std::string svgPath = Platform::OutputTemporaryPath(chartFile);
   if (!WriteTemporary(chartData, out, data)) Fail(CannotCreate, failure + std::strerror(errno));
   const std::string dataPath = Platform::OutputTemporaryPath(chartData);
-  const std::string full = "set terminal svg size 900,520 dynamic font 'sans,11'\nset output " + Quoted(svgPath) +
-                           "\ndata = " + Quoted(dataPath) + "\n" + script + "unset output\n";
+  const std::string full = "set terminal svg size 900,520 dynamic font 'sans,11'\ndata = " + Quoted(dataPath) + "\n" +
+                           script + "unset output\n";
   if (!WriteTemporary(chartScript, out, full)) Fail(CannotCreate, failure + std::strerror(errno));
   std::string scriptPath = Platform::OutputTemporaryPath(chartScript);
+  int picture[2];
+  if (::pipe2(picture, O_CLOEXEC) != 0)
+    Fail(Software, "--svg: cannot run gnuplot: " + std::string(std::strerror(errno)));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, picture[1], 1);
   // gnuplot's own diagnostics would follow the one line that tells a failure.
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string program = gnuplot;
@@ -187,13 +192,25 @@ void Draw(const std::string& gnuplot, const std::string& out, const std::string&
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(picture[1]);
   if (spawned != 0) Fail(NoGnuplot, "--svg: cannot run gnuplot: " + std::string(std::strerror(spawned)));
+  int written = 0;  // the first write into the temporary that failed
+  std::size_t drawn = 0;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(picture[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    drawn += static_cast<std::size_t>(n);
+    if (written == 0) written = Platform::WriteAll(chartFile.Fd, buffer, static_cast<std::size_t>(n));
+  }
+  ::close(picture[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(Software, "--svg: gnuplot failed");
-  struct stat made {};
-  if (::fstat(chartFile.Fd, &made) != 0 || made.st_size == 0) Fail(Software, "--svg: gnuplot drew nothing");
+  if (written != 0) Fail(CannotCreate, failure + std::strerror(written));
+  if (drawn == 0) Fail(Software, "--svg: gnuplot drew nothing");
   Platform::OutputTemporaryDiscard(chartData);
   Platform::OutputTemporaryDiscard(chartScript);
   if (const int error = Platform::OutputTemporaryCommit(chartFile); error != 0) {

@@ -493,4 +493,18 @@ TEST_F(FullFileSystem, TheToolsLeaveEveryFileAsItWas) {
   EXPECT_EQ(Files(), before);
 }
 
+// A chart that fills the file system part way: gnuplot ends well, but the
+// picture is cut short; the report knows it and keeps the earlier chart.
+TEST_F(FullFileSystem, AChartCutShortLeavesTheEarlierChart) {
+  if (!fs::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "no gnuplot";
+  E2e::WriteFile(mount_ / "runs.jsonl", "{\"frames\":100,\"frames_per_second\":100,\"seconds\":1,\"cpu\":\"A\"}\n");
+  E2e::WriteFile(mount_ / "out.svg", "the earlier chart");
+  Fill(3);  // the data, the script, and a page of the picture
+  const auto before = Files();
+  const E2e::RunResult report = E2e::Run(VBEBENCH_REPORT_EXE, {"--svg", "out.svg", "runs.jsonl"}, mount_);
+  EXPECT_EQ(report.ExitCode, 73);
+  EXPECT_EQ(report.Err, "vbebench-report: --svg: cannot write \"out.svg\": No space left on device\n");
+  EXPECT_EQ(Files(), before);
+}
+
 }  // namespace
