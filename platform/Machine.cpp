@@ -27,7 +27,7 @@
 #include "platform/dos/RuntimeBoard.h"
 #include "platform/dos/SamplesLog.h"
 #include "platform/host/Hint.h"
-#include "platform/host/OutputFile.h"
+#include "platform/host/OutputFailure.h"
 #include "platform/host/Signals.h"
 #include "platform/host/StatusLine.h"
 #include "platform/host/Terminal.h"
@@ -134,9 +134,12 @@ void ModeSet(uint16_t oldMode, uint16_t newMode) {
   KeyboardWindowShown(DisplayWindowShown());
 }
 
-// The signals' hooks: async-signal-safe.
+// The signals' hooks: async-signal-safe. Before a signal ends the program,
+// the samples log gathered so far is put in place, and the console's text
+// goes out.
 void EndingBySignal() {
   StatusLineErase();
+  SamplesFlushFromSignal();
   ConsoleFlushFromSignal();
   TerminalRestore();
 }
@@ -252,6 +255,14 @@ void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer) {
   if (refusal.empty() && !settings.Screenshot.empty()) {
     OutputFile screenshot;
     refusal = OutputOpen(screenshot, "VBEBENCH_SCREENSHOT", settings.Screenshot, OutputUse::Replace);
+  }
+  // No two outputs may be one file, nor the file standard output writes to.
+  if (refusal.empty()) {
+    refusal = OutputsDistinct({{"VBEBENCH_RESULT", settings.Result},
+                               {"VBEBENCH_TRACE", settings.Trace},
+                               {"VBEBENCH_SAMPLES", settings.Samples},
+                               {"VBEBENCH_SCREENSHOT", settings.Screenshot}},
+                              true);
   }
   if (refusal.empty() && rowTransfer != nullptr) refusal = rowTransfer(settings.RowTransfer);
   if (!refusal.empty()) Refuse(refusal);

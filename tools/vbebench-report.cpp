@@ -17,16 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "LineReader.h"
 #include "ReportCharts.h"
 #include "ReportCompare.h"
 #include "RunReport.h"
 #include "platform/base/BuildVersion.h"
+#include "platform/host/OutputFile.h"
 #include "platform/host/Posix.h"
 
 extern char** environ;
@@ -70,7 +70,18 @@ std::string UsageText() {
          "70 gnuplot failed; 73 the chart cannot be written; 74 the output cannot be written.\n";
 }
 
+// The chart's temporaries beside it: the picture gnuplot draws, its data and
+// its script. Every way out removes what is left of them.
+Platform::OutputTemporary chartFile, chartData, chartScript;
+
+void RemoveTemporaries() {
+  for (Platform::OutputTemporary* temporary : {&chartFile, &chartData, &chartScript}) {
+    Platform::OutputTemporaryDiscard(*temporary);
+  }
+}
+
 [[noreturn]] void Fail(int code, const std::string& line) {
+  RemoveTemporaries();
   std::fflush(stdout);
   std::fprintf(stderr, "vbebench-report: %s\n", line.c_str());
   std::exit(code);
@@ -132,11 +143,11 @@ Options TakeArguments(int argc, char** argv) {
     } else if (arg == "-h" || arg == "--help") {
       noValue();
       std::fputs(UsageText().c_str(), stdout);
-      std::exit(std::fflush(stdout) == 0 ? 0 : WriteFailed);
+      std::exit(0);  // standard output checked at exit
     } else if (arg == "--version") {
       noValue();
       std::printf("vbebench-report %s\n", std::string(Platform::BuildVersion()).c_str());
-      std::exit(std::fflush(stdout) == 0 ? 0 : WriteFailed);
+      std::exit(0);  // standard output checked at exit
     } else if (arg == "--json") {
       noValue();
       options.Json = true;
@@ -199,70 +210,80 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-struct Temporary {
-  std::string Path;
-  ~Temporary() {
-    if (!Path.empty()) ::unlink(Path.c_str());
-  }
-};
-
-// A new file beside path, holding text; false with errno set when it cannot
-// be made.
-bool WriteTemporary(Temporary& file, const std::string& near, const std::string& text) {
-  std::string name = near + ".XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  file.Path = name;
-  if (const int error = Platform::WriteAll(fd, text.data(), text.size()); error != 0) {
-    ::close(fd);
+// A temporary beside the chart, holding text; false with errno set when it
+// cannot be made or written.
+bool WriteTemporary(Platform::OutputTemporary& file, const std::string& near, const std::string& text) {
+  if (const int error = Platform::OutputTemporaryMake(file, near); error != 0) {
     errno = error;
     return false;
   }
-  return ::close(fd) == 0;
+  if (const int error = Platform::WriteAll(file.Fd, text.data(), text.size()); error != 0) {
+    errno = error;
+    return false;
+  }
+  return true;
 }
 
-// Runs gnuplot on script and puts its SVG at out, whole or not at all.
+// Runs gnuplot on script and puts its SVG at out, whole or not at all: the
+// picture comes through a pipe from gnuplot's standard output into a
+// temporary beside out (so that a write that fails is known with its reason:
+// gnuplot ends well after a write it could not make), which is renamed over
+// out (the mode of a file that was there kept); nothing of the temporaries is
+// left on any way out.
 void Draw(const std::string& gnuplot, const std::string& out, const std::string& script, const std::string& data) {
-  Temporary dataFile;
-  Temporary svg;
-  Temporary scriptFile;
-  if (!WriteTemporary(svg, out, "")) Fail(CannotCreate, "cannot write \"" + Shown(out) + "\": " + std::strerror(errno));
-  if (!WriteTemporary(dataFile, out, data) || !WriteTemporary(scriptFile, out, "")) {
-    Fail(CannotCreate, "cannot write beside \"" + Shown(out) + "\": " + std::strerror(errno));
-  }
-  std::string full = "set terminal svg size 900,520 dynamic font 'sans,11'\nset output " + Quoted(svg.Path) +
-                     "\ndata = " + Quoted(dataFile.Path) + "\n" + script + "unset output\n";
-  {
-    std::ofstream file(scriptFile.Path, std::ios::trunc);
-    file << full;
-    if (!file.flush()) Fail(CannotCreate, "cannot write beside \"" + Shown(out) + "\"");
-  }
+  const std::string failure = "--svg: cannot write \"" + Shown(out) + "\": ";
+  if (!WriteTemporary(chartFile, out, "")) Fail(CannotCreate, failure + std::strerror(errno));
+  if (!WriteTemporary(chartData, out, data)) Fail(CannotCreate, failure + std::strerror(errno));
+  const std::string dataPath = Platform::OutputTemporaryPath(chartData);
+  const std::string full = "set terminal svg size 900,520 dynamic font 'sans,11'\ndata = " + Quoted(dataPath) + "\n" +
+                           script + "unset output\n";
+  if (!WriteTemporary(chartScript, out, full)) Fail(CannotCreate, failure + std::strerror(errno));
+  std::string scriptPath = Platform::OutputTemporaryPath(chartScript);
+  int picture[2];
+  if (::pipe2(picture, O_CLOEXEC) != 0)
+    Fail(Software, "--svg: cannot run gnuplot: " + std::string(std::strerror(errno)));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, picture[1], 1);
+  // gnuplot's own diagnostics would follow the one line that tells a failure.
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string program = gnuplot;
-  char* args[] = {program.data(), scriptFile.Path.data(), nullptr};
+  char* args[] = {program.data(), scriptPath.data(), nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(picture[1]);
   if (spawned != 0) Fail(NoGnuplot, "--svg: cannot run gnuplot: " + std::string(std::strerror(spawned)));
+  int written = 0;  // the first write into the temporary that failed
+  std::size_t drawn = 0;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(picture[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    drawn += static_cast<std::size_t>(n);
+    if (written == 0) written = Platform::WriteAll(chartFile.Fd, buffer, static_cast<std::size_t>(n));
+  }
+  ::close(picture[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(Software, "--svg: gnuplot failed");
-  struct stat made {};
-  if (::stat(svg.Path.c_str(), &made) != 0 || made.st_size == 0) Fail(Software, "--svg: gnuplot drew nothing");
-  ::chmod(svg.Path.c_str(), 0644);
-  if (::rename(svg.Path.c_str(), out.c_str()) != 0) {
-    Fail(CannotCreate, "cannot write \"" + Shown(out) + "\": " + std::strerror(errno));
+  if (written != 0) Fail(CannotCreate, failure + std::strerror(written));
+  if (drawn == 0) Fail(Software, "--svg: gnuplot drew nothing");
+  Platform::OutputTemporaryDiscard(chartData);
+  Platform::OutputTemporaryDiscard(chartScript);
+  if (const int error = Platform::OutputTemporaryCommit(chartFile); error != 0) {
+    Fail(CannotCreate, failure + std::strerror(error));
   }
-  svg.Path.clear();
 }
 
 void Print(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    Fail(WriteFailed, std::string("cannot write the table: ") + std::strerror(errno));
+    Platform::OutputStandardOutputFailed(errno);
+    RemoveTemporaries();
+    std::exit(WriteFailed);
   }
 }
 
@@ -310,15 +331,28 @@ ReportCompare::Comparison CompareSets(const Options& options, const std::vector<
 }  // namespace
 
 int main(int argc, char** argv) {
+  Platform::OutputProgram("vbebench-report");
+  Platform::OutputCheckStandardOutputAtExit();
+  Platform::OutputDiscardOnEndingSignals({&chartFile, &chartData, &chartScript});
   const Options options = TakeArguments(argc, argv);
   std::string gnuplot;
   if (!options.Svg.empty()) {
     gnuplot = FindGnuplot();
     if (gnuplot.empty()) Fail(NoGnuplot, "--svg: gnuplot is not installed; the table works without --svg");
-    // The chart's place is judged before anything is read or printed.
-    Temporary probe;
-    if (!WriteTemporary(probe, options.Svg, "")) {
-      Fail(CannotCreate, "cannot write \"" + Shown(options.Svg) + "\": " + std::strerror(errno));
+    // The chart's place is judged before anything is read or printed: a
+    // regular file that can be replaced, or a new name in a directory that
+    // can be written; not a file read, nor the one standard output writes to.
+    Platform::OutputFile chart;
+    std::string refusal = Platform::OutputOpen(chart, "--svg", options.Svg, Platform::OutputUse::Replace);
+    if (refusal.empty()) refusal = Platform::OutputsDistinct({{"--svg", options.Svg}}, true);
+    for (const std::string& name : options.Files) {
+      if (refusal.empty() && Platform::OutputSameFile(options.Svg, name)) {
+        refusal = "vbebench-report: --svg: \"" + Shown(options.Svg) + "\" is the file read as \"" + Shown(name) + "\"";
+      }
+    }
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "%s\n", refusal.c_str());
+      std::exit(CannotCreate);
     }
   }
 
@@ -328,21 +362,32 @@ int main(int argc, char** argv) {
   bool samplesSkipped = false;
   for (std::size_t f = 0; f < options.Files.size(); ++f) {
     const std::string& name = options.Files[f];
-    std::ifstream file;
-    if (name != "-") file.open(name, std::ios::binary);
-    std::istream& in = name == "-" ? std::cin : file;
-    struct stat info {};
-    if (!in || (name != "-" && ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
-      const int error = !in ? errno : EISDIR;
+    LineReader::Reader in;
+    if (const int error = LineReader::Open(in, name); error != 0) {
       std::fprintf(stderr, "vbebench-report: %s: cannot open: %s\n", FileShown(name).c_str(), std::strerror(error));
       unopened = true;
       continue;
     }
+    // A line that fails to be read ends the file: told with its reason,
+    // and counted as a file that could not be opened (exit code 66). A line
+    // past the bound ends it too: no result file holds one.
+    const auto ended = [&](LineReader::Got got, std::size_t at) {
+      if (got == LineReader::Got::Failed) {
+        std::fprintf(stderr, "vbebench-report: %s: cannot read: %s\n", FileShown(name).c_str(), std::strerror(errno));
+        unopened = true;
+      } else if (got == LineReader::Got::TooLong) {
+        std::fprintf(stderr, "vbebench-report: %s:%zu: line longer than %zu bytes; the rest of the file is not read\n",
+                     FileShown(name).c_str(), at, LineReader::MaxLine);
+      }
+    };
     std::string line;
     std::size_t number = 0;
-    while (std::getline(in, line)) {
+    for (LineReader::Got got; (got = LineReader::Next(in, line)) != LineReader::Got::End;) {
       ++number;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (got != LineReader::Got::Line) {
+        ended(got, number);
+        break;
+      }
       if (number == 1 && line == ReportCharts::SamplesHeader) {
         // A samples log given to --svg alone is drawn over its run; given
         // any other way, it is said so in one line and passed over.
@@ -354,7 +399,12 @@ int main(int argc, char** argv) {
           break;
         }
         std::string log = line + "\n";
-        while (std::getline(in, line)) log += line + "\n";
+        while ((got = LineReader::Next(in, line)) == LineReader::Got::Line) {
+          ++number;
+          log += line + "\n";
+        }
+        ended(got, number + 1);
+        if (got == LineReader::Got::Failed) return CannotOpen;
         const ReportCharts::SamplesPlot plot = ReportCharts::Samples(log);
         for (const auto& [row, why] : plot.BadRows) {
           std::fprintf(stderr, "vbebench-report: %s:%zu: not a samples row: %s\n", FileShown(name).c_str(), row,
@@ -375,6 +425,7 @@ int main(int argc, char** argv) {
       records.push_back(std::move(record));
       fromFile.push_back(f);
     }
+    LineReader::Close(in);
   }
   if (records.empty()) {
     if (unopened) return CannotOpen;

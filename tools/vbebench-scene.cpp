@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "benchmark/SceneFiles.h"
 #include "platform/base/BuildVersion.h"
 #include "platform/base/Printable.h"
+#include "platform/host/OutputFile.h"
 #include "platform/host/Posix.h"
 
 namespace {
@@ -31,34 +31,58 @@ struct WriteError : std::runtime_error {
 
 std::string Describe(const fs::path& path, int error) { return path.string() + ": " + std::strerror(error); }
 
-// Writes bytes to path whole or not at all: a temporary file beside it that
-// is renamed into place once it is complete.
+// Writes bytes to path whole or not at all: a temporary file beside it, on
+// the disk before it is renamed into place; a file that was there keeps its
+// mode. Nothing of the temporary is left when it fails.
+Platform::OutputTemporary temporary;  // the file being written; a signal removes it
+
 void WriteWhole(const fs::path& path, const std::string& bytes) {
-  std::string temporary = path.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw WriteError(Describe(path, errno));
-  const auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw WriteError(Describe(path, error));
-  };
-
-  // 0644 whatever the umask: vbebench opens the scene's files for reading
-  // and writing, as DOS does, and refuses a file without write permission.
-  if (::fchmod(fd, 0644) != 0) fail(errno);
-
-  if (const int error = Platform::WriteAll(fd, bytes.data(), bytes.size()); error != 0) fail(error);
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    throw WriteError(Describe(path, error));
+  temporary.Sync = true;
+  int error = Platform::OutputTemporaryMake(temporary, path.string());
+  if (error == 0) error = Platform::WriteAll(temporary.Fd, bytes.data(), bytes.size());
+  if (error == 0) {
+    error = Platform::OutputTemporaryCommit(temporary);
+  } else {
+    Platform::OutputTemporaryDiscard(temporary);
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    throw WriteError(Describe(path, error));
+  if (temporary.DirectoryFd >= 0) ::close(temporary.DirectoryFd);
+  temporary.DirectoryFd = -1;
+  if (error != 0) throw WriteError(Describe(path, error));
+}
+
+// Why a directory still to be made cannot be: the nearest one above it that
+// exists must be a directory that can be written. Empty when it can.
+std::string DirectoryRefusal(fs::path directory) {
+  for (;;) {
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return Describe(directory, ENOTDIR);
+      if (::access(directory.c_str(), W_OK | X_OK) != 0) return Describe(directory, errno);
+      return {};
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return Describe(directory, errno);
+    if (!directory.has_relative_path() || directory.parent_path() == directory) return {};
+    directory = directory.has_parent_path() ? directory.parent_path() : fs::path(".");
   }
+}
+
+// Every file of the scene judged before any is written: a directory, a
+// device, a FIFO or a read-only file in a file's place, or a place where no
+// directory can be made, refuses the whole scene. Empty when it can be written.
+std::string SceneRefusal(const fs::path& dir) {
+  for (const SceneArt::SceneFile& file : SceneArt::Files()) {
+    const fs::path path = dir / Benchmark::SceneFilePath(file.DosName);
+    std::string why;
+    struct stat info {};
+    if (::stat(path.parent_path().c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      why = Platform::OutputJudge(path.string(), Platform::OutputUse::Replace);
+      if (!why.empty()) why = path.string() + ": " + why;
+    } else {
+      why = DirectoryRefusal(path.parent_path());
+    }
+    if (!why.empty()) return why;
+  }
+  return {};
 }
 
 void MakeDirectory(const fs::path& path) {
@@ -100,14 +124,21 @@ constexpr const char* HelpText =
     "An argument starting with - is an option; -- ends the options, so that a\n"
     "directory whose name starts with - can be given.\n"
     "\n"
+    "Nothing is written when a file's place cannot take it (a directory, a device,\n"
+    "a FIFO, a read-only file): each is judged first. Each file is written beside\n"
+    "its place and renamed into it, so it is whole or as it was.\n"
+    "\n"
     "Exit codes: 0 written; 1 a file or directory could not be written; 64 a bad\n"
-    "argument.\n";
+    "argument; 74 standard output could not be written.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed output must not turn a line below into a SIGPIPE death.
-  std::signal(SIGPIPE, SIG_IGN);
+  // Standard output is checked at exit (SIGPIPE ignored, so that a closed
+  // pipe is a failure told rather than a silent death).
+  Platform::OutputProgram("vbebench-scene");
+  Platform::OutputCheckStandardOutputAtExit();
+  Platform::OutputDiscardOnEndingSignals({&temporary});
   // --help and --version stand alone.
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -143,6 +174,10 @@ int main(int argc, char** argv) {
   if (dir[0] == '\0') return Refuse("the directory name is empty (\"\"); give a directory, such as . for this one");
   // The directories made get 0755, the files 0644 (see WriteWhole).
   ::umask(022);
+  if (const std::string why = SceneRefusal(dir); !why.empty()) {
+    std::fprintf(stderr, "vbebench-scene: cannot write the scene: %s\n", why.c_str());
+    return 1;
+  }
   try {
     WriteScene(dir);
   } catch (const std::exception& e) {

@@ -16,7 +16,7 @@
 #include "platform/display/DisplayNull.h"
 #include "platform/display/DisplayWindow.h"
 #include "platform/display/Screenshot.h"
-#include "platform/host/OutputFile.h"
+#include "platform/host/OutputFailure.h"
 #include "platform/host/Posix.h"
 #include "platform/pc/Adapter.h"
 #include "platform/pc/AdapterBoard.h"

@@ -2,6 +2,7 @@
 #include "platform/display/DisplayWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ struct WindowState {
   Display::Input Input;
   bool VideoUp = false;
   bool CloseSent = false;     // Escape was handed on for the window's closing
+  bool Destroyed = false;     // another client destroyed the window: nothing is drawn into it again
+  bool Mapped = false;        // shown by Show, and not hidden by Hide since
+  unsigned long XWindow = 0;  // the window's X resource, when SDL's X11 driver made it
   std::string WaylandAbsent;  // why the Wayland display named is not there, when it is not
   SDL_Window* Window = nullptr;
   SDL_Renderer* Renderer = nullptr;
@@ -46,6 +50,9 @@ void Close() {
   SDL_TLSCleanup();
 }
 
+void WindowClosed();
+void Poll();
+
 // A host environment variable, or nullptr when it is unset or empty.
 const char* Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -63,15 +70,49 @@ int ConnectionLost(void*) {
   for (;;) pause();  // the display's thread takes no signals: it sleeps for good
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib's answer to a protocol error is a text on standard error and exit(),
+// from the display's thread, under the frame loop's feet. An error about the
+// window itself (another client destroyed it: xdotool windowclose, any
+// XDestroyWindow) is the window lost, told as its closing; any other is let
+// pass, since the display's thread must never end the process. Runs on the
+// display's thread, which makes every Xlib call.
+int ProtocolError(::Display*, ::XErrorEvent* error) {
+  if (state.XWindow != 0 && error->resourceid == state.XWindow && !state.Destroyed) {
+    state.Destroyed = true;
+    WindowClosed();
+  }
+  return 0;
+}
+#endif
+
 // SDL loads Xlib itself when it starts its X11 driver; Xlib is loaded here
-// first (the same library, which SDL then finds loaded) so that the handler
-// is in place before the first connection is made. Kept loaded for good.
-void CatchLostConnection() {
+// first (the same library, which SDL then finds loaded) so that the handlers
+// are in place before the first connection is made (SDL's own handler hands
+// an error on to the one it found). Kept loaded for good.
+void CatchXErrors() {
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
   if (xlib == nullptr) return;  // no Xlib: no X11 driver either
   using Handler = int (*)(void*);
   const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
   if (setHandler != nullptr) setHandler(ConnectionLost);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  using ErrorHandler = int (*)(::Display*, ::XErrorEvent*);
+  const auto setErrorHandler = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+  if (setErrorHandler != nullptr) setErrorHandler(ProtocolError);
+#endif
+}
+
+// The X resource of the window, so that an error about it is known.
+void TakeXWindow() {
+  state.XWindow = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(state.Window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    state.XWindow = info.info.x11.window;
+  }
+#endif
 }
 
 // Why no window opens, in the user's terms: which display was asked for.
@@ -126,6 +167,9 @@ bool Failed(std::string& why) {
 bool Open(const Display::Input& handOn, std::string& why) {
   state.Input = handOn;
   state.CloseSent = false;
+  state.Destroyed = false;
+  state.Mapped = false;
+  state.XWindow = 0;
   // The break (SIGINT) and SIGTERM belong to the keyboard, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -145,7 +189,7 @@ bool Open(const Display::Input& handOn, std::string& why) {
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (std::getenv("DISPLAY") != nullptr) CatchLostConnection();
+  if (std::getenv("DISPLAY") != nullptr) CatchXErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(why);
   state.VideoUp = true;
   state.Window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,
@@ -159,11 +203,24 @@ bool Open(const Display::Input& handOn, std::string& why) {
   state.Texture = SDL_CreateTexture(state.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     Display::Width, Display::Height);
   if (state.Texture == nullptr) return Failed(why);
+  // The window's X resource once the renderer is made: an OpenGL renderer
+  // makes the window again.
+  TakeXWindow();
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return true;
 }
 
 void Show(const Display::Picture& picture) {
-  if ((SDL_GetWindowFlags(state.Window) & SDL_WINDOW_SHOWN) == 0) SDL_ShowWindow(state.Window);
+  if (state.Destroyed) return;
+  // Shown once: SDL's X11 driver waits for the window's mapping, which a
+  // window destroyed meanwhile never gets, so a window unmapped by someone
+  // else is not mapped again.
+  if (!state.Mapped) {
+    Poll();
+    if (state.Destroyed) return;
+    SDL_ShowWindow(state.Window);
+    state.Mapped = true;
+  }
   std::array<uint32_t, 256> argb{};
   for (std::size_t i = 0; i < argb.size(); ++i) {
     const Display::Rgb& c = picture.Palette[i];
@@ -230,10 +287,26 @@ void KeyDown(const SDL_KeyboardEvent& event) {
   }
 }
 
+// The window destroyed by another client: X tells it as an event before any
+// error about a request on it.
+bool DestroyedEvent([[maybe_unused]] const SDL_SysWMmsg* message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return message != nullptr && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == DestroyNotify &&
+         state.XWindow != 0 && message->msg.x11.event.xdestroywindow.window == state.XWindow;
+#else
+  return false;
+#endif
+}
+
 void Poll() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
-    if (event.type == SDL_KEYDOWN) {
+    if (event.type == SDL_SYSWMEVENT) {
+      if (!state.Destroyed && DestroyedEvent(event.syswm.msg)) {
+        state.Destroyed = true;
+        WindowClosed();
+      }
+    } else if (event.type == SDL_KEYDOWN) {
       KeyDown(event.key);
     } else if (event.type == SDL_TEXTINPUT) {
       for (const char* c = event.text.text; *c != 0; ++c) {
@@ -246,9 +319,14 @@ void Poll() {
   }
 }
 
-void Title(const std::string& title) { SDL_SetWindowTitle(state.Window, title.c_str()); }
+void Title(const std::string& title) {
+  if (!state.Destroyed) SDL_SetWindowTitle(state.Window, title.c_str());
+}
 
 void Hide() {
+  Poll();
+  if (state.Destroyed || !state.Mapped) return;
+  state.Mapped = false;
   SDL_HideWindow(state.Window);
   SDL_PumpEvents();
 }

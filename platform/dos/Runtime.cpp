@@ -15,7 +15,7 @@
 #include "platform/dos/Console.h"
 #include "platform/dos/ConsoleBoard.h"
 #include "platform/dos/RuntimeBoard.h"
-#include "platform/host/OutputFile.h"
+#include "platform/host/OutputFailure.h"
 
 namespace Platform {
 

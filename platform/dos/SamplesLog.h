@@ -3,7 +3,9 @@
 // 100 ms, one line each, with the frames that ended in the interval and
 // their own frame times. The lines are kept in a buffer of fixed size and
 // written when it fills and at the end, so a run of hours takes the same
-// memory as a run of seconds. Not for use above the platform.
+// memory as a run of seconds. A regular file is replaced whole at the end
+// (a temporary beside it, renamed over it), on every way out that can be
+// caught, signals included. Not for use above the platform.
 #pragma once
 #include <string>
 
@@ -22,21 +24,29 @@ std::string SamplesLine(const FrameInterval& interval);
 
 // --- the machine's side ---
 
-// Power-on: judges path (empty: no log) as an output file that starts empty
-// at its first lines; an empty text when it can take the log, else the
-// refusal's line. Nothing is written before the first interval's line.
+// Power-on: judges path (empty: no log) as an output file replaced whole (a
+// FIFO or a device: one that takes the lines as they come); an empty text
+// when it can take the log, else the refusal's line. Nothing is made before
+// the first interval's line.
 std::string SamplesPowerOn(const std::string& path);
 
 // Whether a log is kept.
 bool SamplesKept();
 
 // Takes an interval's line; writes the buffer, header first, when it is
-// full. A write that fails is told on standard error and ends the log; the
-// program then ends with exit code 74 where it would end with 0.
+// full. A write that fails is told on standard error and ends the log, the
+// earlier file as it was; the program then ends with exit code 74 where it
+// would end with 0.
 void SamplesInterval(const FrameInterval& interval);
 
-// On every way out: writes the lines not written yet, as above, and closes
-// the file.
+// On every way out: writes the lines not written yet, as above, puts the
+// log in place and closes the file.
 void SamplesShutdown();
+
+// From a handler of a signal that ends the program (SIGTERM, SIGHUP, a
+// crash): the lines gathered so far written whole and the log put in place,
+// or, on a failure, the earlier file left as it was and one line on standard
+// error. Async-signal-safe.
+void SamplesFlushFromSignal();
 
 }  // namespace Platform

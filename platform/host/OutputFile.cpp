@@ -6,19 +6,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/base/Printable.h"
 #include "platform/host/Posix.h"
-#include "platform/host/StatusLine.h"
 
 namespace Platform {
 
 namespace {
 
-bool someFailed = false;
+std::string program = "vbebench";
+int standardOutputError = 0;  // why a write to standard output failed, when one did
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -108,6 +110,17 @@ int Create(OutputFile& file) {
 
 }  // namespace
 
+std::string OutputJudge(const std::string& path, OutputUse use) {
+  int fd = -1;
+  std::string why = Judge(path, use, fd);
+  if (fd >= 0) ::close(fd);
+  return why;
+}
+
+void OutputProgram(std::string_view name) { program = std::string(name); }
+
+const std::string& OutputProgramName() { return program; }
+
 std::string OutputOpen(OutputFile& file, std::string_view setting, const std::string& path, OutputUse use) {
   OutputClose(file);
   file = OutputFile{};
@@ -120,7 +133,7 @@ std::string OutputOpen(OutputFile& file, std::string_view setting, const std::st
     const std::string what = use == OutputUse::Append       ? "cannot open " + quoted + " for appending"
                              : use == OutputUse::StartEmpty ? "cannot open " + quoted
                                                             : "cannot write " + quoted;
-    return "vbebench: " + file.Setting + ": " + what + ": " + why;
+    return program + ": " + file.Setting + ": " + what + ": " + why;
   }
   if (file.Fd >= 0) file.Regular = IsRegular(file.Fd);
   return {};
@@ -162,49 +175,227 @@ int OutputRecord(OutputFile& file, std::string_view record) {
   return 0;
 }
 
-int OutputReplace(const OutputFile& file, std::string_view bytes) {
-  std::string target = file.Path;
+namespace {
+
+// What a target is for the check that no two are one file: a regular file
+// that exists, by its device and inode; a name still to be made, by its
+// directory's and its own name; anything else does not count.
+struct Identity {
+  bool Counts = false;
+  bool Exists = false;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  std::string NewName;
+};
+
+Identity IdentityOf(const std::string& path) {
+  Identity identity;
   struct stat info {};
-  const bool existed = ::stat(target.c_str(), &info) == 0;
-  if (existed) {
-    char* resolved = ::realpath(target.c_str(), nullptr);
-    if (resolved != nullptr) {
+  if (path.empty()) return identity;
+  if (::stat(path.c_str(), &info) == 0) {
+    identity.Counts = S_ISREG(info.st_mode);
+    identity.Exists = true;
+  } else {
+    if (errno != ENOENT || ::stat(DirectoryOf(path).c_str(), &info) != 0) return identity;
+    const std::size_t slash = path.rfind('/');
+    identity.Counts = true;
+    identity.NewName = slash == std::string::npos ? path : path.substr(slash + 1);
+  }
+  identity.Device = info.st_dev;
+  identity.Inode = info.st_ino;
+  return identity;
+}
+
+bool Same(const Identity& a, const Identity& b) {
+  return a.Counts && b.Counts && a.Exists == b.Exists && a.Device == b.Device && a.Inode == b.Inode &&
+         a.NewName == b.NewName;
+}
+
+std::string Quoted(const std::string& path) { return "\"" + Printable(path) + "\""; }
+
+// A name for a temporary: ".vbebench-" and six letters or digits.
+void TemporaryName(char (&name)[20], uint64_t& seed) {
+  static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::memcpy(name, ".vbebench-", 10);
+  for (int i = 0; i < 6; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    name[10 + i] = Letters[seed % (sizeof Letters - 1)];
+  }
+  name[16] = 0;
+}
+
+#ifdef O_PATH
+constexpr int DirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+OutputTemporary* discardedOnSignal[4] = {};
+
+void DiscardAndEnd(int signal) {
+  for (OutputTemporary* temporary : discardedOnSignal) {
+    if (temporary != nullptr) OutputTemporaryDiscard(*temporary);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void CheckStandardOutput() {
+  errno = 0;
+  int error = std::fflush(stdout) == 0 ? 0 : errno;
+  if (error == 0 && (std::ferror(stdout) != 0 || standardOutputError != 0)) error = standardOutputError;
+  if (error == 0 && std::ferror(stdout) != 0) error = EIO;
+  if (error == 0) return;
+  std::fprintf(stderr, "%s: cannot write standard output: %s\n", program.c_str(), std::strerror(error));
+  std::fflush(stderr);
+  std::_Exit(74);
+}
+
+}  // namespace
+
+std::string OutputsDistinct(const std::vector<OutputTarget>& targets, bool standardOutput) {
+  std::vector<Identity> identities;
+  for (const OutputTarget& target : targets) identities.push_back(IdentityOf(target.Path));
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!Same(identities[j], identities[i])) continue;
+      return program + ": " + targets[j].Setting + " and " + targets[i].Setting +
+             " name the same file: " + Quoted(targets[j].Path) + " and " + Quoted(targets[i].Path);
+    }
+  }
+  struct stat out {};
+  if (!standardOutput || ::fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode)) return {};
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Identity& identity = identities[i];
+    if (identity.Counts && identity.Exists && identity.Device == out.st_dev && identity.Inode == out.st_ino) {
+      return program + ": " + targets[i].Setting +
+             " names the file that standard output writes to: " + Quoted(targets[i].Path);
+    }
+  }
+  return {};
+}
+
+bool OutputSameFile(const std::string& a, const std::string& b) { return Same(IdentityOf(a), IdentityOf(b)); }
+
+int OutputTemporaryMake(OutputTemporary& temporary, const std::string& path) {
+  OutputTemporaryDiscard(temporary);
+  temporary.Stage.store(0);
+  std::string target = path;
+  struct stat info {};
+  temporary.KeepMode = ::stat(path.c_str(), &info) == 0;
+  temporary.Mode = info.st_mode & 07777;
+  if (temporary.KeepMode) {
+    // A link is followed: the file it names is replaced, the link stays.
+    if (char* resolved = ::realpath(path.c_str(), nullptr); resolved != nullptr) {
       target = resolved;
       std::free(resolved);
     }
   }
   const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = directory + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno;
+  temporary.Directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  temporary.Name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (temporary.DirectoryFd >= 0) ::close(temporary.DirectoryFd);
+  temporary.DirectoryFd = ::open(temporary.Directory.c_str(), DirectoryFlags);
+  if (temporary.DirectoryFd < 0) return errno;
+  uint64_t seed = static_cast<uint64_t>(MonotonicNs()) ^ (static_cast<uint64_t>(::getpid()) << 32) ^
+                  reinterpret_cast<uintptr_t>(&temporary);
+  if (seed == 0) seed = 1;
+  for (int attempt = 0; temporary.Fd < 0 && attempt < 100; ++attempt) {
+    TemporaryName(temporary.Temporary, seed);
+    temporary.Fd =
+        ::openat(temporary.DirectoryFd, temporary.Temporary, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (temporary.Fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return EEXIST;
-  int error = WriteAll(fd, bytes.data(), bytes.size());
-  if (error == 0 && existed && ::fchmod(fd, info.st_mode & 07777) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
+  if (temporary.Fd < 0) {
+    const int error = errno;
+    ::close(temporary.DirectoryFd);
+    temporary.DirectoryFd = -1;
+    return error;
+  }
+  temporary.Stage.store(1);
+  // The earlier file's permissions, from the start: the file is whole only
+  // once it is renamed, whatever happens before.
+  if (temporary.KeepMode && ::fchmod(temporary.Fd, temporary.Mode) != 0) {
+    const int error = errno;
+    OutputTemporaryDiscard(temporary);
+    return error;
+  }
+  return 0;
+}
+
+std::string OutputTemporaryPath(const OutputTemporary& temporary) {
+  return (temporary.Directory == "/" ? "" : temporary.Directory) + "/" + temporary.Temporary;
+}
+
+int OutputTemporaryCommit(OutputTemporary& temporary) {
+  const int stage = temporary.Stage.exchange(2);
+  if (stage != 1 && stage != 2) {
+    temporary.Stage.store(stage);
+    return stage == 3 ? 0 : EBADF;
+  }
+  int error = 0;
+  if (stage == 1) {
+    if (temporary.Sync && ::fsync(temporary.Fd) != 0) error = errno;
+    if (::close(temporary.Fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    temporary.Fd = -1;
+  }
+  // A second call (a signal handler that interrupted the first) only renames:
+  // a temporary already renamed is not there any more.
+  if (error == 0 &&
+      ::renameat(temporary.DirectoryFd, temporary.Temporary, temporary.DirectoryFd, temporary.Name.c_str()) != 0) {
+    if (stage == 1 || errno != ENOENT) error = errno;
+  }
+  if (error != 0) ::unlinkat(temporary.DirectoryFd, temporary.Temporary, 0);
+  temporary.Stage.store(3);
+  return error;
+}
+
+void OutputTemporaryDiscard(OutputTemporary& temporary) {
+  const int stage = temporary.Stage.exchange(3);
+  if (stage == 1 || stage == 2) {
+    if (temporary.Fd >= 0) ::close(temporary.Fd);
+    temporary.Fd = -1;
+    ::unlinkat(temporary.DirectoryFd, temporary.Temporary, 0);
+  }
+}
+
+int OutputReplace(const OutputFile& file, std::string_view bytes) {
+  OutputTemporary temporary;
+  int error = OutputTemporaryMake(temporary, file.Path);
+  if (error == 0) error = WriteAll(temporary.Fd, bytes.data(), bytes.size());
+  if (error == 0) {
+    error = OutputTemporaryCommit(temporary);
+  } else {
+    OutputTemporaryDiscard(temporary);
+  }
+  if (temporary.DirectoryFd >= 0) ::close(temporary.DirectoryFd);
   return error;
 }
 
 std::string OutputFailureLine(const OutputFile& file, std::string_view why) {
-  return "vbebench: " + file.Setting + ": cannot write \"" + Printable(file.Path) + "\": " + std::string(why);
+  return program + ": " + file.Setting + ": cannot write \"" + Printable(file.Path) + "\": " + std::string(why);
 }
 
-void OutputReportFailure(const OutputFile& file, std::string_view why) {
-  StatusLineErase();
-  std::fprintf(stderr, "%s\n", OutputFailureLine(file, why).c_str());
-  someFailed = true;
+void OutputCheckStandardOutputAtExit() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::atexit(CheckStandardOutput);
 }
 
-bool OutputSomeFailed() { return someFailed; }
+void OutputDiscardOnEndingSignals(std::initializer_list<OutputTemporary*> temporaries) {
+  std::size_t i = 0;
+  for (OutputTemporary* temporary : temporaries) {
+    if (i < std::size(discardedOnSignal)) discardedOnSignal[i++] = temporary;
+  }
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (std::signal(signal, DiscardAndEnd) == SIG_IGN) std::signal(signal, SIG_IGN);
+  }
+}
 
-void OutputForgetFailures() { someFailed = false; }
+void OutputStandardOutputFailed(int error) {
+  if (standardOutputError == 0) standardOutputError = error;
+}
 
 void OutputClose(OutputFile& file) {
   if (file.Fd < 0) return;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host/OutputFile.h"
+#include "platform/host/OutputFailure.h"
 
 namespace Platform {
 

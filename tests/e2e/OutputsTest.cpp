@@ -5,12 +5,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -241,6 +245,131 @@ TEST(Outputs, AStandardOutputThatFailsIsToldWithExit74) {
   }
 }
 
+// Two outputs that are one file would spoil each other: refused at start,
+// whether named by the same path, a hard link or a symbolic link, and
+// standard output counts when it is a regular file (appended to here, so
+// that the shell leaves it as it was).
+TEST(Outputs, NoTwoOutputsAreOneFile) {
+  const char* const pairs[][2] = {{"VBEBENCH_RESULT", "VBEBENCH_SAMPLES"},
+                                  {"VBEBENCH_RESULT", "VBEBENCH_TRACE"},
+                                  {"VBEBENCH_TRACE", "VBEBENCH_SAMPLES"},
+                                  {"VBEBENCH_RESULT", "VBEBENCH_SCREENSHOT"},
+                                  {"VBEBENCH_RESULT", "standard output"}};
+  for (const auto& pair : pairs) {
+    for (const char* second : {"one.png", "hard.png", "soft.png"}) {
+      SCOPED_TRACE(testing::Message() << pair[0] << " and " << pair[1] << " as " << second);
+      E2e::SceneDir scene;
+      E2e::WriteFile(scene.Path() / "one.png", "{\"frames\":1}\n{\"frames\":2}\n");
+      fs::create_hard_link(scene.Path() / "one.png", scene.Path() / "hard.png");
+      fs::create_symlink("one.png", scene.Path() / "soft.png");
+      const auto before = Snapshot(scene.Path());
+      const std::string setting = pair[1];
+      E2e::RunResult run;
+      std::string line;
+      if (setting == "standard output") {
+        run = E2e::Run("/bin/sh", {"-c", std::string("exec \"$0\" >>") + second, VBEBENCH_EXE}, scene.Path(),
+                       With(Scripted, {{pair[0], "one.png"}}));
+        line = std::string("vbebench: ") + pair[0] + " names the file that standard output writes to: \"one.png\"\n";
+      } else {
+        run = E2e::RunBench(scene.Path(), With(Scripted, {{pair[0], "one.png"}, {setting, second}}));
+        line = std::string("vbebench: ") + pair[0] + " and " + setting + " name the same file: \"one.png\" and \"" +
+               second + "\"\n";
+      }
+      EXPECT_EQ(run.ExitCode, 64);
+      EXPECT_EQ(run.Err, line);
+      EXPECT_FALSE(Ran(run));
+      EXPECT_EQ(Snapshot(scene.Path()), before);
+    }
+  }
+  // Two names still to be made are one file too; two devices are not.
+  E2e::SceneDir scene;
+  const E2e::RunResult twice =
+      E2e::RunBench(scene.Path(), With(Scripted, {{"VBEBENCH_TRACE", "new.txt"}, {"VBEBENCH_RESULT", "./new.txt"}}));
+  EXPECT_EQ(twice.ExitCode, 64);
+  EXPECT_EQ(twice.Err,
+            "vbebench: VBEBENCH_RESULT and VBEBENCH_TRACE name the same file: \"./new.txt\" and \"new.txt\"\n");
+  EXPECT_FALSE(fs::exists(scene.Path() / "new.txt"));
+  const E2e::RunResult devices =
+      E2e::RunBench(scene.Path(), With(Scripted, {{"VBEBENCH_TRACE", "/dev/null"}, {"VBEBENCH_RESULT", "/dev/null"}}));
+  EXPECT_EQ(devices.ExitCode, 0) << devices.Err;
+}
+
+// The temporary beside a screenshot has a short name of its own, so a
+// name as long as a file name may be (255 bytes) is written.
+TEST(Outputs, AScreenshotOfTheLongestNameIsWritten) {
+  E2e::SceneDir scene;
+  const std::string name = std::string(251, 's') + ".png";
+  const E2e::RunResult run = E2e::RunBench(scene.Path(), With(Scripted, {{"VBEBENCH_SCREENSHOT", name}}));
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(E2e::ReadFile(scene.Path() / name).rfind("\x89PNG", 0), 0u);
+}
+
+// The entries of dir whose name is one of the machine's temporaries.
+std::vector<std::string> Temporaries(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".vbebench-", 0) == 0) found.push_back(name);
+  }
+  return found;
+}
+
+// A signal that ends the program mid-run (from outside, or a fault) still
+// puts the samples log in place: its header and whole lines, the run's so
+// far, in place of an earlier log; the program ends as the signal ends it.
+TEST(Outputs, EverySignalThatEndsTheRunKeepsTheSamplesLog) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(testing::Message() << "signal " << signal);
+    E2e::SceneDir scene;
+    const fs::path log = scene.Path() / "samples.csv";
+    E2e::WriteFile(log, "an earlier log\n");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      if (chdir(scene.Path().c_str()) != 0) _exit(127);
+      for (const char* name : {"VBEBENCH_FRAMES", "VBEBENCH_CLOCK", "VBEBENCH_SCREENSHOT", "VBEBENCH_RESULT"}) {
+        unsetenv(name);
+      }
+      setenv("VBEBENCH_DISPLAY", "none", 1);
+      setenv("VBEBENCH_SECONDS", "60", 1);
+      setenv("VBEBENCH_TRACE", "trace.txt", 1);
+      setenv("VBEBENCH_SAMPLES", log.c_str(), 1);
+      execl(VBEBENCH_EXE, VBEBENCH_EXE, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 600 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos;
+         ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // A few intervals gathered.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // A sanitizer, when built in, reports a fault itself (exit code 1).
+    const bool sanitizer = WIFEXITED(status) && WEXITSTATUS(status) == 1 && (signal == SIGSEGV || signal == SIGABRT);
+    if (!sanitizer) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+      EXPECT_EQ(WTERMSIG(status), signal);
+    }
+    const std::string text = E2e::ReadFile(log);
+    const std::string header = "seconds,frames,frames_per_second,frame_us_median,frame_us_p99,frame_us_max\n";
+    ASSERT_EQ(text.rfind(header, 0), 0u) << text.substr(0, 200);
+    ASSERT_GT(text.size(), header.size());
+    EXPECT_EQ(text.back(), '\n');
+    std::size_t lines = 0;
+    for (std::size_t at = header.size(); at < text.size(); at = text.find('\n', at) + 1) {
+      const std::string line = text.substr(at, text.find('\n', at) - at);
+      EXPECT_EQ(std::count(line.begin(), line.end(), ','), 5) << line;
+      ++lines;
+    }
+    EXPECT_GE(lines, 2u);
+    EXPECT_EQ(Temporaries(scene.Path()), std::vector<std::string>{});
+  }
+}
+
 // A file system of 64 KB of its own (a tmpfs), to be filled up.
 class FullFileSystem : public testing::Test {
  protected:
@@ -323,6 +452,59 @@ TEST_F(FullFileSystem, ATraceThatFailsHoldsWholeLinesOnly) {
   ASSERT_FALSE(cut.empty());
   EXPECT_EQ(cut.back(), '\n');
   EXPECT_EQ(all.rfind(cut, 0), 0u);
+}
+
+// The samples log is whole or not at all: one that cannot be written leaves
+// the earlier log byte for byte, and no temporary.
+TEST_F(FullFileSystem, ASamplesLogThatFailsLeavesTheEarlierLog) {
+  const fs::path path = mount_ / "samples.csv";
+  E2e::WriteFile(path, "seconds,frames\n0.1,7\n");
+  Fill();
+  const auto before = Files();
+  const E2e::RunResult run = E2e::RunBench(
+      scene_.Path(), {{"VBEBENCH_DISPLAY", "none"}, {"VBEBENCH_SECONDS", "0.35"}, {"VBEBENCH_SAMPLES", path.string()}});
+  EXPECT_EQ(run.ExitCode, 74);
+  EXPECT_TRUE(Ran(run));
+  EXPECT_EQ(run.Err, "vbebench: VBEBENCH_SAMPLES: cannot write \"" + path.string() + "\": No space left on device\n");
+  EXPECT_EQ(Files(), before) << "the earlier log as it was, no temporary left";
+}
+
+// The tools on a full file system: the chart and the scene's files as they
+// were, no temporary left, one line.
+TEST_F(FullFileSystem, TheToolsLeaveEveryFileAsItWas) {
+  // The scene's first file there before (the whole scene is more than the
+  // file system holds).
+  E2e::WriteFile(mount_ / "scene" / "PAL" / "QUILX.PAL", "the earlier palette");
+  E2e::WriteFile(mount_ / "runs.jsonl", std::string() +
+                                            "{\"frames\":100,\"frames_per_second\":100,\"seconds\":1,"
+                                            "\"row_transfer\":\"sse2\",\"cpu\":\"A\"}\n");
+  E2e::WriteFile(mount_ / "out.svg", "the earlier chart");
+  Fill();
+  const auto before = Files();
+  const E2e::RunResult scene = E2e::Run(VBEBENCH_SCENE_EXE, {(mount_ / "scene").string()}, scene_.Path());
+  EXPECT_EQ(scene.ExitCode, 1);
+  EXPECT_EQ(scene.Err, "vbebench-scene: cannot write the scene: " + (mount_ / "scene" / "PAL" / "QUILX.PAL").string() +
+                           ": No space left on device\n");
+  EXPECT_EQ(Files(), before);
+  if (!fs::exists("/usr/bin/gnuplot")) return;
+  const E2e::RunResult report = E2e::Run(VBEBENCH_REPORT_EXE, {"--svg", "out.svg", "runs.jsonl"}, mount_);
+  EXPECT_EQ(report.ExitCode, 73);
+  EXPECT_EQ(report.Err, "vbebench-report: --svg: cannot write \"out.svg\": No space left on device\n");
+  EXPECT_EQ(Files(), before);
+}
+
+// A chart that fills the file system part way: gnuplot ends well, but the
+// picture is cut short; the report knows it and keeps the earlier chart.
+TEST_F(FullFileSystem, AChartCutShortLeavesTheEarlierChart) {
+  if (!fs::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "no gnuplot";
+  E2e::WriteFile(mount_ / "runs.jsonl", "{\"frames\":100,\"frames_per_second\":100,\"seconds\":1,\"cpu\":\"A\"}\n");
+  E2e::WriteFile(mount_ / "out.svg", "the earlier chart");
+  Fill(3);  // the data, the script, and a page of the picture
+  const auto before = Files();
+  const E2e::RunResult report = E2e::Run(VBEBENCH_REPORT_EXE, {"--svg", "out.svg", "runs.jsonl"}, mount_);
+  EXPECT_EQ(report.ExitCode, 73);
+  EXPECT_EQ(report.Err, "vbebench-report: --svg: cannot write \"out.svg\": No space left on device\n");
+  EXPECT_EQ(Files(), before);
 }
 
 }  // namespace

@@ -125,7 +125,9 @@ TEST(ReportTool, ChartsWhereGnuplotIs) {
   Report({"--svg", "none/out.svg", "runs.jsonl"}, dir.Path(), run);
   EXPECT_EQ(run.ExitCode, 73);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "vbebench-report: cannot write \"none/out.svg\": No such file or directory\n");
+  EXPECT_EQ(
+      run.Err,
+      "vbebench-report: --svg: cannot write \"none/out.svg\": its directory \"none\": No such file or directory\n");
 }
 
 TEST(ReportTool, QuantilesInterpolate) {
@@ -233,7 +235,8 @@ TEST(ReportTool, EachBadKeyMakesTheLineBadAndIsNamed) {
 
 TEST(ReportTool, ValuesAreCutAndFiguresKeepTheirWidth) {
   E2e::ScratchDir dir;
-  const std::string longCpu(10 * 1000 * 1000, 'C');
+  // Long, but within the bound on a line's length (1 MiB).
+  const std::string longCpu(1000 * 1000, 'C');
   E2e::WriteFile(dir.Path() / "runs.jsonl", With("cpu", "\"" + longCpu + "\"") + "\n" +
                                                 With("monotonic_frames_per_second", "999999999999999") + "\n");
   E2e::RunResult run;

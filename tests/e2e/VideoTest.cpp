@@ -510,4 +510,77 @@ TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
   EXPECT_NE(line.find(",\"display\":\"window\","), std::string::npos) << line;
 }
 
+// Another client destroys the window in the middle of a run (XDestroyWindow,
+// as `xdotool windowclose` does): the window is lost, which the run takes as
+// its closing. It ends as after Escape: the report, the result line, exit
+// code 0, and no Xlib text on standard error.
+TEST(Video, AWindowDestroyedByAnotherClientEndsTheRunLikeAClosedWindow) {
+#ifndef DESTROY_X_WINDOW_EXE
+  GTEST_SKIP() << "this build has no X client to destroy the window";
+#else
+  const std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is needed";
+  VirtualX x(xvfb);
+  ASSERT_TRUE(x.Ready()) << "the X server did not start";
+  E2e::SceneDir scene;
+  const fs::path result = scene.Path() / "runs.jsonl";
+  const fs::path out = scene.Path() / "out.txt";
+  const fs::path err = scene.Path() / "err.txt";
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(keys[1]);
+    dup2(keys[0], 0);
+    if (chdir(scene.Path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
+        !std::freopen(err.c_str(), "w", stderr)) {
+      _exit(127);
+    }
+    for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "VBEBENCH_FRAMES", "VBEBENCH_SECONDS",
+                             "VBEBENCH_CLOCK", "VBEBENCH_SCREENSHOT"}) {
+      unsetenv(name);
+    }
+    setenv("VBEBENCH_TRACE", "trace.txt", 1);
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("VBEBENCH_DISPLAY", "window", 1);
+    setenv("VBEBENCH_RESULT", result.c_str(), 1);
+    execl(VBEBENCH_EXE, VBEBENCH_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(keys[0]);
+  for (int i = 0; i < 1200 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos;
+       ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ScopedEnv onX("DISPLAY", x.Display().c_str());
+  int destroyed = -1;
+  for (int i = 0; i < 100 && destroyed != 0; ++i) {
+    destroyed = E2e::Run(DESTROY_X_WINDOW_EXE, {"vbebench"}, scene.Path()).ExitCode;
+    if (destroyed != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 600 && ended == 0; ++i) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(keys[1]);
+  ASSERT_EQ(destroyed, 0) << "no window named vbebench was found";
+  ASSERT_NE(ended, 0) << "the run did not end within 30 s of the window's destruction";
+  const std::string errors = E2e::ReadFile(err);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status) << ": " << errors;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+  EXPECT_NE(E2e::ReadFile(out).find(" Frames per second\n"), std::string::npos) << E2e::ReadFile(out);
+  EXPECT_EQ(errors, "");
+  const std::string line = E2e::ReadFile(result);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  EXPECT_NE(line.find(",\"display\":\"window\","), std::string::npos) << line;
+#endif
+}
+
 }  // namespace
