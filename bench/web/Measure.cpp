@@ -78,11 +78,15 @@ std::string Figure(double value) {
 std::string Measure(const std::string& variantName, int repetitions, double seconds) {
   RowTransfer::Variant variant = RowTransfer::Best();
   if (variantName != "auto" && !RowTransfer::FindByName(variantName, variant)) {
-    return Error("no row transfer is called " + variantName);
+    return Error("row_transfer=" + variantName + ": no row transfer is called so");
   }
-  if (!RowTransfer::Supported(variant)) return Error("this module cannot run " + variantName);
-  if (repetitions < 1 || repetitions > 1000) return Error("repetitions: 1 to 1000");
-  if (!(seconds >= 0.001 && seconds <= 60)) return Error("seconds: 0.001 to 60");
+  if (!RowTransfer::Supported(variant)) return Error("row_transfer=" + variantName + ": this module cannot run it");
+  if (repetitions < 1 || repetitions > 1000) {
+    return Error("measure_repetitions=" + std::to_string(repetitions) + ": a whole number from 1 to 1000");
+  }
+  if (!(seconds >= 0.001 && seconds <= 60)) {
+    return Error("measure_seconds=" + Figure(seconds) + ": a number of seconds from 0.001 to 60");
+  }
   // The scene starts once per module: the pictures are compared from the
   // start of the scene.
   static bool measured = false;
