@@ -58,6 +58,10 @@ async function vbebenchMeasure(query, element) {
   let result;
   if (request.error) {
     result = request;
+  } else if (!self.crossOriginIsolated) {
+    // The module's threads share its memory, which needs an isolated page.
+    result = { error: 'this page is not cross-origin isolated; open index.html?measure=1 beside it, '
+      + 'or serve the folder with scripts/serve-web.sh' };
   } else if (!vbebenchHasSimd()) {
     result = { error: 'this browser has no WebAssembly SIMD, which the measuring module is built with' };
   } else {
