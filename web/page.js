@@ -159,16 +159,19 @@ function consoleLine(text) {
   el('console').textContent = window.vbebench.console;
 }
 
-// The record as text that wraps after its commas and colons: a <wbr> after
-// each one, the text itself unchanged.
+// The record as text that wraps after its commas and colons alone (not
+// inside a number or a date): each piece up to one of them unbroken, a <wbr>
+// after it; the text itself unchanged.
 function showRecord(record) {
   const shown = el('record');
   shown.replaceChildren();
   if (record === null) return;
   for (const part of record.match(/[^,:]*[,:]?/g)) {
     if (part === '') continue;
-    shown.append(part);
-    if (/[,:]$/.test(part)) shown.append(document.createElement('wbr'));
+    const piece = document.createElement('span');
+    piece.className = 'unbroken';
+    piece.textContent = part;
+    shown.append(piece, document.createElement('wbr'));
   }
 }
 
