@@ -159,19 +159,25 @@ function consoleLine(text) {
   el('console').textContent = window.vbebench.console;
 }
 
-// The record as text that wraps after its commas and colons alone (not
-// inside a number or a date): each piece up to one of them unbroken, a <wbr>
-// after it; the text itself unchanged.
+// The record as text that wraps after the commas and colons between its
+// fields and values alone (never inside a number or a text such as a date):
+// each piece up to one of them unbroken, a <wbr> after it; the text itself
+// unchanged.
 function showRecord(record) {
   const shown = el('record');
   shown.replaceChildren();
   if (record === null) return;
-  for (const part of record.match(/[^,:]*[,:]?/g)) {
-    if (part === '') continue;
+  let start = 0, quoted = false;
+  for (let i = 0; i < record.length; ++i) {
+    const c = record[i];
+    if (quoted && c === '\\') ++i;
+    else if (c === '"') quoted = !quoted;
+    if ((quoted || (c !== ',' && c !== ':')) && i + 1 < record.length) continue;
     const piece = document.createElement('span');
     piece.className = 'unbroken';
-    piece.textContent = part;
+    piece.textContent = record.slice(start, i + 1);
     shown.append(piece, document.createElement('wbr'));
+    start = i + 1;
   }
 }
 
