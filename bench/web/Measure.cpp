@@ -10,7 +10,8 @@
 //     built with bulk memory, compiles to WebAssembly's memory.copy;
 // interleaved, several repetitions of about the given time each (the frame
 // count set from a short trial), the medians compared; then the frame's
-// parts (title blocks, sprites, flip) each on its own. Before timing, the
+// parts (title blocks, sprites, flip, and the flip's bank selects) each on
+// its own. Before timing, the
 // frame loop's picture after 700 frames is compared with the literal
 // algorithm's.
 #include <emscripten/emscripten.h>
@@ -141,19 +142,25 @@ std::string Measure(const std::string& variantName, int repetitions, double seco
     }
   };
   const std::function<void()> flip = [] { Video100h::ShowVirtualPage(Benchmark::ScenePage); };
+  // The flip's four bank selects alone (each two calls of the video BIOS
+  // through the DPMI host), as the flip makes them.
+  const std::function<void()> banks = [] {
+    for (uint8_t bank = 0; bank < 4; ++bank) Video100h::SetBank(bank);
+  };
   const auto partUs = [&](const std::function<void()>& part) {
     std::vector<double> us;
     for (int r = 0; r < std::min(repetitions, 5); ++r) us.push_back(SecondsFor(part, loopFrames) / loopFrames * 1e6);
     return Median(us);
   };
   const double blocksUs = partUs(blocks), spritesUs = partUs(sprites), flipUs = partUs(flip);
+  const double banksUs = partUs(banks);
   return "{\"variant\":" + Quoted(std::string(RowTransfer::Name(variant))) +
          ",\"frameLoopUs\":" + Figure(1e6 / loopFps) + ",\"boundUs\":" + Figure(1e6 / boundFps) +
          ",\"ratio\":" + Figure(loopFps / boundFps) + ",\"frameLoopFps\":" + Figure(loopFps) +
          ",\"boundFps\":" + Figure(boundFps) + ",\"repetitions\":" + std::to_string(repetitions) +
          ",\"seconds\":" + Figure(seconds) + ",\"blocksUs\":" + Figure(blocksUs) +
-         ",\"spritesUs\":" + Figure(spritesUs) + ",\"flipUs\":" + Figure(flipUs) + ",\"picture\":\"" +
-         (same ? "identical" : "DIFFERENT") + "\"}";
+         ",\"spritesUs\":" + Figure(spritesUs) + ",\"flipUs\":" + Figure(flipUs) + ",\"banksUs\":" + Figure(banksUs) +
+         ",\"picture\":\"" + (same ? "identical" : "DIFFERENT") + "\"}";
 }
 
 }  // namespace
