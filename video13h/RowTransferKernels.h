@@ -42,13 +42,11 @@ struct Table {
 // at every optimisation level and under the sanitizers (a test looks for the
 // prefetch instructions in the compiled row loops).
 //
-// WebAssembly has no prefetch. There a load of one byte of each line does
-// its work: the line comes close while the row before it is written, and the
-// stores then find it there. The bytes loaded are not used (the volatile
-// load keeps them from being taken away); no byte is written.
+// WebAssembly has no prefetch: there the loop would be all that is left.
 inline void PrefetchForWrite(const uint8_t* dst, uint32_t n) {
 #if defined(__wasm__)
-  for (uint32_t at = 0; at < n; at += 64) (void)*static_cast<const volatile uint8_t*>(dst + at);
+  (void)dst;
+  (void)n;
 #else
   if (n == 0) return;
   const uintptr_t first = reinterpret_cast<uintptr_t>(dst) & ~uintptr_t{63};
