@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page's side of the web board: loads the program's module (with
-// WebAssembly SIMD when the browser has it), hands it the page's query, draws
-// the pictures that the display hands over, passes the keys, shows the
-// console, and at the end the report and the result record.
+// The page's side of the web board: makes the page cross-origin isolated
+// (through its own service worker where the server does not), loads the
+// program's module (with WebAssembly SIMD when the browser has it), hands it
+// the page's query, draws the pictures that the display hands over, passes
+// the keys, shows the console, and at the end the report and the result
+// record.
 //
 // The hand-offs live in the module's shared memory; their layouts are
 // platform/web/PageScreen.h (the pictures) and keyboard/KeyBuffer.h's KeyLine
@@ -31,6 +33,7 @@ const ScanCodes = {
 };
 const ControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 const Enter = 13;
+const Refused = 64; // the exit code of refused settings
 
 // A module of one function that returns a v128: valid only where the browser
 // has WebAssembly SIMD.
@@ -44,10 +47,29 @@ const image = context.createImageData(Screen.Width, Screen.Height);
 const rgba = new Uint32Array(image.data.buffer);
 const palette = new Uint32Array(256);
 
-// What the tests read.
-window.vbebench = { state: 'loading', exitCode: null, console: '', record: null, frames: 0 };
+// What the tests read: the state ('loading', 'running', 'ended' or
+// 'cannot run') and, in states, each state entered with the hint shown then.
+window.vbebench = { state: 'loading', states: [], exitCode: null, reason: null, console: '', record: null, frames: 0 };
 
 let run = null; // the run under way: its module and hand-offs
+
+// The page's state: the status beside the figures, the hint under them, and
+// the live region that tells assistive technology.
+function enter(state, status, hint, spoken) {
+  const v = window.vbebench;
+  v.state = state;
+  v.states.push({ state, hint });
+  el('status').textContent = status;
+  el('hint').textContent = hint;
+  el('spoken').textContent = spoken;
+}
+
+// The one line that says why the page cannot run the program.
+function cannotRun(reason) {
+  consoleLine(reason);
+  window.vbebench.reason = reason;
+  enter('cannot run', 'cannot run', '', 'cannot run: ' + reason);
+}
 
 // The codes of a keydown, as the native keyboard gives them; none for a key
 // that gives nothing (a modifier alone, a character outside ASCII).
@@ -137,12 +159,50 @@ function consoleLine(text) {
   el('console').textContent = window.vbebench.console;
 }
 
+// The record as text that wraps after the commas and colons between its
+// fields and values alone (never inside a number or a text such as a date):
+// each piece up to one of them unbroken, a <wbr> after it; the text itself
+// unchanged.
+function showRecord(record) {
+  const shown = el('record');
+  shown.replaceChildren();
+  if (record === null) return;
+  let start = 0, quoted = false;
+  for (let i = 0; i < record.length; ++i) {
+    const c = record[i];
+    if (quoted && c === '\\') ++i;
+    else if (c === '"') quoted = !quoted;
+    if ((quoted || (c !== ',' && c !== ':')) && i + 1 < record.length) continue;
+    const piece = document.createElement('span');
+    piece.className = 'unbroken';
+    piece.textContent = record.slice(start, i + 1);
+    shown.append(piece, document.createElement('wbr'));
+    start = i + 1;
+  }
+}
+
+// How the run ends, when no key can end it.
+function howLong(frames, seconds) {
+  if (frames !== '') return 'runs for ' + frames + (frames === '1' ? ' frame' : ' frames');
+  if (seconds !== '') return 'runs for ' + seconds + (Number(seconds) === 1 ? ' second' : ' seconds');
+  return '';
+}
+
+// The program has taken its settings and runs.
+function running(keysEndIt, frames, seconds) {
+  if (!run || run.ended) return;
+  enter('running', 'running', keysEndIt ? 'press any key or tap to stop' : howLong(frames, seconds), 'running');
+  requestAnimationFrame(animationFrame);
+}
+
 function ended(code) {
   if (!run || run.ended) return;
   run.ended = true;
   const module = run.module;
-  takeFresh(); // the last picture: the one the native screenshot shows
-  window.vbebench.frames = Atomics.load(run.words(), (run.screen + Screen.Frames) >> 2);
+  if (run.screen) {
+    takeFresh(); // the last picture: the one the native screenshot shows
+    window.vbebench.frames = Atomics.load(run.words(), (run.screen + Screen.Frames) >> 2);
+  }
   let record = null;
   try {
     const lines = module.FS.readFile(RecordPath, { encoding: 'utf8' }).split('\n').filter((l) => l !== '');
@@ -150,15 +210,23 @@ function ended(code) {
   } catch (e) {
     record = null; // no record: the run did not end normally
   }
-  window.vbebench.record = record;
-  window.vbebench.exitCode = code;
-  el('record').textContent = record === null ? '' : record;
+  const v = window.vbebench;
+  v.record = record;
+  v.exitCode = code;
+  // The report's figure in the place of the live one.
+  const reported = / *([0-9.]+) Frames per second$/m.exec(v.console);
+  el('fps').textContent = reported ? reported[1] : '\u2013';
+  showRecord(record);
   el('record').hidden = record === null;
   el('download').disabled = record === null;
-  el('status').textContent = 'ended, exit code ' + code;
-  el('hint').hidden = true;
+  el('no-record').textContent = record !== null ? ''
+    : code === Refused ? 'no record: the settings were refused'
+      : 'no record: the run ended with exit code ' + code + ' before its report';
+  // Refused settings are refused again: the address must change first.
+  el('again').hidden = code === Refused;
   el('end').hidden = false;
-  window.vbebench.state = 'ended';
+  const status = 'ended, exit code ' + code;
+  enter('ended', status, '', status + '\n' + v.console);
 }
 
 // The query as the program takes it. Without SIMD the wasm row transfer
@@ -173,13 +241,13 @@ function programQuery() {
 }
 
 function start() {
-  window.vbebench = { state: 'loading', exitCode: null, console: '', record: null, frames: 0 };
+  window.vbebench = { state: 'loading', states: [], exitCode: null, reason: null, console: '', record: null,
+                      frames: 0 };
   el('console').textContent = '';
-  el('record').textContent = '';
+  showRecord(null);
   el('end').hidden = true;
-  el('hint').hidden = false;
   el('fps').textContent = '\u2013';
-  el('status').textContent = 'loading';
+  enter('loading', 'loading', '', 'loading');
   const query = programQuery();
   const current = { module: null, screen: 0, keys: 0, front: 2, ended: false, rateStart: 0, rateFrames: 0 };
   run = current;
@@ -191,18 +259,15 @@ function start() {
     print: (text) => consoleLine(text),
     printErr: (text) => consoleLine(text),
     onRowTransfer: (name) => { el('row-transfer').textContent = name; },
+    onRunning: (keysEndIt, frames, seconds) => { if (run === current) running(keysEndIt, frames, seconds); },
     onExit: (code) => { if (run === current) ended(code); },
     onRuntimeInitialized() {
       current.module = this;
       current.screen = this._VbebenchPageScreen();
       current.keys = this._VbebenchPageKeys();
-      if (run !== current) return;
-      window.vbebench.state = 'running';
-      el('status').textContent = 'running';
-      requestAnimationFrame(animationFrame);
     },
   });
-  loading.catch((error) => consoleLine('vbebench: the module did not start: ' + error));
+  loading.catch((error) => { if (run === current) cannotRun('vbebench: the module did not start: ' + error); });
 }
 
 el('download').addEventListener('click', () => {
@@ -220,27 +285,95 @@ window.addEventListener('error', (event) => {
   if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
 });
 
+// The canvas as large as the window lets it be beside the page's first lines
+// (the heading above it, the figures and the hint below), at a whole number
+// of device pixels per picture pixel, so that every pixel is as wide as the
+// next; in a window narrower than the picture, the largest size that fits.
+function fitCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const main = canvas.parentElement;
+  const padding = parseFloat(getComputedStyle(main).paddingLeft) + parseFloat(getComputedStyle(main).paddingRight);
+  const width = main.clientWidth - padding;
+  const around = el('title').offsetHeight + el('bar').offsetHeight + el('hint').offsetHeight + 2 * 8 + padding;
+  const height = Math.max(window.innerHeight - around, window.innerHeight / 2);
+  const deviceWidth = Math.floor(width * ratio + 0.01), deviceHeight = Math.floor(height * ratio + 0.01);
+  const scale = Math.floor(Math.min(deviceWidth / Screen.Width, deviceHeight / Screen.Height));
+  let w = Screen.Width * scale, h = Screen.Height * scale;
+  if (scale < 1) {
+    w = Math.max(8, Math.floor(Math.min(deviceWidth, deviceHeight * 1.6) / 8) * 8);
+    h = w * 5 / 8;
+  }
+  canvas.style.width = (w / ratio) + 'px';
+  canvas.style.height = (h / ratio) + 'px';
+}
+fitCanvas();
+window.addEventListener('resize', fitCanvas);
+
+// The program's worker shares the module's memory with the page, which a
+// browser allows only to a page that is cross-origin isolated: served with
+// the COOP and COEP headers, or given them by the page's own service worker
+// (service-worker.js), which takes the page at its next load. The page is
+// loaded again once for that; a page the worker does not take cannot run.
+const Reloaded = 'vbebench-reloaded-for-isolation';
+const NoIsolation = 'vbebench: this page cannot run the program: it must be cross-origin isolated, ';
+const WhatToDo = 'serve its folder from a web server (any static one will do) and open it over http://127.0.0.1, '
+  + 'http://localhost or https://, or run scripts/serve-web.sh';
+
+function remembered(set) {
+  try {
+    if (set === undefined) return sessionStorage.getItem(Reloaded) !== null;
+    if (set) sessionStorage.setItem(Reloaded, '1'); else sessionStorage.removeItem(Reloaded);
+  } catch (e) {
+    return set === undefined; // no storage: as if reloaded already, so never a loop
+  }
+  return false;
+}
+
+async function isolate() {
+  if (self.crossOriginIsolated) {
+    remembered(false);
+    return true;
+  }
+  if (!window.isSecureContext || !('serviceWorker' in navigator)) {
+    cannotRun(NoIsolation + 'and this browser gives it no service worker here; ' + WhatToDo);
+    return false;
+  }
+  try {
+    await navigator.serviceWorker.register('service-worker.js');
+  } catch (error) {
+    cannotRun(NoIsolation + 'and this browser refused its service worker (' + error.message + '); ' + WhatToDo);
+    return false;
+  }
+  if (remembered()) {
+    remembered(false);
+    cannotRun(NoIsolation + 'and its service worker did not make it so; ' + WhatToDo);
+    return false;
+  }
+  await navigator.serviceWorker.ready;
+  remembered(true);
+  location.reload();
+  return false;
+}
+
 el('simd').textContent = simd ? 'yes' : 'no';
 const moduleScript = simd ? 'vbebench.js' : 'vbebench-nosimd.js';
-if (new URLSearchParams(location.search).get('measure') === '1') {
-  // The speed measurement (measure.js) instead of the program: the frame loop
-  // against memory.copy, in a worker of its own; the figures go to the console.
-  el('hint').hidden = true;
-  el('status').textContent = 'measuring';
-  vbebenchMeasure(location.search, el('console')).then((result) => {
-    if (result.variant) el('row-transfer').textContent = result.variant;
-    el('status').textContent = result.error ? 'not measured' : 'measured';
-  });
-} else if (!self.crossOriginIsolated) {
-  // The program's worker shares the module's memory with the page, which a
-  // browser allows only to a page served cross-origin isolated.
-  consoleLine('vbebench: this page is not cross-origin isolated, so the program cannot run; '
-    + 'serve it with scripts/serve-web.sh (it sends the COOP and COEP headers)');
-  el('status').textContent = 'not started';
-} else {
+enter('loading', 'loading', '', 'loading');
+isolate().then((isolated) => {
+  if (!isolated) return;
+  if (new URLSearchParams(location.search).get('measure') === '1') {
+    // The speed measurement (measure.js) instead of the program: the frame loop
+    // against memory.copy, in a worker of its own; the figures go to the console.
+    el('status').textContent = 'measuring';
+    vbebenchMeasure(location.search, el('console')).then((result) => {
+      if (result.variant) el('row-transfer').textContent = result.variant;
+      el('status').textContent = result.error ? 'not measured' : 'measured';
+      el('spoken').textContent = el('console').textContent;
+    });
+    return;
+  }
   const script = document.createElement('script');
   script.src = moduleScript;
   script.onload = start;
-  script.onerror = () => consoleLine('vbebench: the page cannot load ' + moduleScript);
+  script.onerror = () => cannotRun('vbebench: the page cannot load ' + moduleScript);
   document.head.appendChild(script);
-}
+});

@@ -10,7 +10,8 @@
 //     built with bulk memory, compiles to WebAssembly's memory.copy;
 // interleaved, several repetitions of about the given time each (the frame
 // count set from a short trial), the medians compared; then the frame's
-// parts (title blocks, sprites, flip) each on its own. Before timing, the
+// parts (title blocks, sprites, flip, and the flip's bank selects) each on
+// its own. Before timing, the
 // frame loop's picture after 700 frames is compared with the literal
 // algorithm's.
 #include <emscripten/emscripten.h>
@@ -78,11 +79,15 @@ std::string Figure(double value) {
 std::string Measure(const std::string& variantName, int repetitions, double seconds) {
   RowTransfer::Variant variant = RowTransfer::Best();
   if (variantName != "auto" && !RowTransfer::FindByName(variantName, variant)) {
-    return Error("no row transfer is called " + variantName);
+    return Error("row_transfer=" + variantName + ": no row transfer is called so");
   }
-  if (!RowTransfer::Supported(variant)) return Error("this module cannot run " + variantName);
-  if (repetitions < 1 || repetitions > 1000) return Error("repetitions: 1 to 1000");
-  if (!(seconds >= 0.001 && seconds <= 60)) return Error("seconds: 0.001 to 60");
+  if (!RowTransfer::Supported(variant)) return Error("row_transfer=" + variantName + ": this module cannot run it");
+  if (repetitions < 1 || repetitions > 1000) {
+    return Error("measure_repetitions=" + std::to_string(repetitions) + ": a whole number from 1 to 1000");
+  }
+  if (!(seconds >= 0.001 && seconds <= 60)) {
+    return Error("measure_seconds=" + Figure(seconds) + ": a number of seconds from 0.001 to 60");
+  }
   // The scene starts once per module: the pictures are compared from the
   // start of the scene.
   static bool measured = false;
@@ -137,19 +142,25 @@ std::string Measure(const std::string& variantName, int repetitions, double seco
     }
   };
   const std::function<void()> flip = [] { Video100h::ShowVirtualPage(Benchmark::ScenePage); };
+  // The flip's four bank selects alone (each two calls of the video BIOS
+  // through the DPMI host), as the flip makes them.
+  const std::function<void()> banks = [] {
+    for (uint8_t bank = 0; bank < 4; ++bank) Video100h::SetBank(bank);
+  };
   const auto partUs = [&](const std::function<void()>& part) {
     std::vector<double> us;
     for (int r = 0; r < std::min(repetitions, 5); ++r) us.push_back(SecondsFor(part, loopFrames) / loopFrames * 1e6);
     return Median(us);
   };
   const double blocksUs = partUs(blocks), spritesUs = partUs(sprites), flipUs = partUs(flip);
+  const double banksUs = partUs(banks);
   return "{\"variant\":" + Quoted(std::string(RowTransfer::Name(variant))) +
          ",\"frameLoopUs\":" + Figure(1e6 / loopFps) + ",\"boundUs\":" + Figure(1e6 / boundFps) +
          ",\"ratio\":" + Figure(loopFps / boundFps) + ",\"frameLoopFps\":" + Figure(loopFps) +
          ",\"boundFps\":" + Figure(boundFps) + ",\"repetitions\":" + std::to_string(repetitions) +
          ",\"seconds\":" + Figure(seconds) + ",\"blocksUs\":" + Figure(blocksUs) +
-         ",\"spritesUs\":" + Figure(spritesUs) + ",\"flipUs\":" + Figure(flipUs) + ",\"picture\":\"" +
-         (same ? "identical" : "DIFFERENT") + "\"}";
+         ",\"spritesUs\":" + Figure(spritesUs) + ",\"flipUs\":" + Figure(flipUs) + ",\"banksUs\":" + Figure(banksUs) +
+         ",\"picture\":\"" + (same ? "identical" : "DIFFERENT") + "\"}";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard/InputReader.h"
 #include "platform/web/PageQuery.h"
 
 namespace Platform {
@@ -19,6 +20,22 @@ constexpr int Refused = 64;
 
 // The row transfer's name, kept for the page's script to read.
 char rowTransferName[32];
+
+// Tells the page that the machine has taken its settings and the program
+// runs: whether a key ends the run, else how long it is (the frames or the
+// seconds as given; the settings have judged them).
+void ShowRunning() {
+  static std::string frames, seconds;
+  const char* value = std::getenv("VBEBENCH_FRAMES");
+  frames = value != nullptr ? value : "";
+  value = std::getenv("VBEBENCH_SECONDS");
+  seconds = value != nullptr ? value : "";
+  MAIN_THREAD_ASYNC_EM_ASM(
+      {
+        if (Module.onRunning) Module.onRunning($0 != 0, UTF8ToString($1), UTF8ToString($2));
+      },
+      InputReaderAttached() ? 1 : 0, frames.c_str(), seconds.c_str());
+}
 
 }  // namespace
 
@@ -37,6 +54,7 @@ void BootPage(std::string_view query, RowTransferTake rowTransfer) {
   }
   const char* const argv[] = {"vbebench", nullptr};
   Boot(1, argv, rowTransfer);
+  ShowRunning();
 }
 
 void PageShowRowTransfer(std::string_view name) {

@@ -17,7 +17,9 @@ constexpr std::string_view PageRecordPath = "/tmp/vbebench-result.jsonl";
 
 // Boots the machine from the page's query (PageQuery.h) as Boot does from
 // the environment, with the result record at PageRecordPath: a refusal is
-// one line on standard error (the page's console) and exit code 64.
+// one line on standard error (the page's console) and exit code 64. Once the
+// machine has taken the settings, the page is told that the program runs and
+// whether a key can end the run (Module.onRunning).
 void BootPage(std::string_view query, RowTransferTake rowTransfer);
 
 // Tells the page which row transfer the frames use.

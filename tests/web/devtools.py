@@ -326,17 +326,51 @@ class Chromium:
             raise BrowserError(f"{expression}: {text}")
         return result["result"].get("value")
 
-    def wait_for(self, expression, timeout=60.0, what=None):
-        """Polls expression until it is truthy and gives its value."""
+    def wait_for(self, expression, timeout=60.0, what=None, across_loads=False):
+        """Polls expression until it is truthy and gives its value. With
+        across_loads, the page may load again meanwhile (an evaluation that
+        meets no page counts as a falsy value)."""
         deadline = Deadline(timeout)
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except BrowserError:
+                if not across_loads:
+                    raise
+                value = None
             if value:
                 return value
             if deadline.passed():
                 raise BrowserError(f"waited {timeout:.0f} s for {what or expression}; "
                                    f"the page: {self.page_messages()}")
             time.sleep(0.05)
+
+    def resize(self, width, height, scale=1.0):
+        """The tab's window as width x height CSS pixels at scale device
+        pixels each; None: the browser's own again."""
+        if width is None:
+            self.call("Emulation.clearDeviceMetricsOverride")
+        else:
+            self.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                             "deviceScaleFactor": scale, "mobile": False})
+
+    def errors(self):
+        """The page's console errors, uncaught exceptions and failed loads
+        (a 404 among them) seen since the last navigation; the Log and
+        Network domains must be enabled for the last two."""
+        found = []
+        for method, params in self.events:
+            if method == "Runtime.consoleAPICalled" and params.get("type") == "error":
+                found.append("console.error: " + " ".join(str(a.get("value", a.get("description", "")))
+                                                          for a in params["args"]))
+            elif method == "Runtime.exceptionThrown":
+                details = params["exceptionDetails"]
+                found.append(details.get("exception", {}).get("description") or details.get("text", ""))
+            elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
+                found.append(f"{params['entry'].get('text')} {params['entry'].get('url', '')}")
+            elif method == "Network.responseReceived" and params["response"].get("status", 200) >= 400:
+                found.append(f"{params['response']['status']} {params['response']['url']}")
+        return found
 
     def page_messages(self):
         """The page's own console messages and uncaught errors so far, for a
