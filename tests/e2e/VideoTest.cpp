@@ -444,6 +444,84 @@ TEST(Video, WindowShowsThePictureOnAnXScreen) {
   ADD_FAILURE() << "no capture shows the picture; the last differs at\n" << differences;
 }
 
+// A run in a window on x, in scene, with a trace and a result file, and
+// standard input open and silent, so that only the window can end it.
+struct WindowRun {
+  pid_t Pid = -1;
+  int Keys = -1;  // the writing end of standard input's pipe
+  fs::path Out, Err, Result;
+};
+
+// Starts the run and returns once the graphics mode is set (the trace says
+// so) and the window has been shown for a while.
+WindowRun StartWindowRun(const E2e::SceneDir& scene, const VirtualX& x) {
+  WindowRun run;
+  run.Result = scene.Path() / "runs.jsonl";
+  run.Out = scene.Path() / "out.txt";
+  run.Err = scene.Path() / "err.txt";
+  int keys[2];
+  if (pipe(keys) != 0) return run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(keys[1]);
+    dup2(keys[0], 0);
+    if (chdir(scene.Path().c_str()) != 0 || !std::freopen(run.Out.c_str(), "w", stdout) ||
+        !std::freopen(run.Err.c_str(), "w", stderr)) {
+      _exit(127);
+    }
+    for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "VBEBENCH_FRAMES", "VBEBENCH_SECONDS",
+                             "VBEBENCH_CLOCK", "VBEBENCH_SCREENSHOT"}) {
+      unsetenv(name);
+    }
+    setenv("VBEBENCH_TRACE", "trace.txt", 1);
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("VBEBENCH_DISPLAY", "window", 1);
+    setenv("VBEBENCH_RESULT", run.Result.c_str(), 1);
+    execl(VBEBENCH_EXE, VBEBENCH_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(keys[0]);
+  run.Pid = pid;
+  run.Keys = keys[1];
+  for (int i = 0; i < 1200 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos;
+       ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  return run;
+}
+
+// Waits up to 30 s for the run to end, then ends it; its wait status, and
+// whether it ended on its own.
+int AwaitEnd(WindowRun& run, bool& ended) {
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 600 && done == 0; ++i) {
+    done = waitpid(run.Pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (done == 0) {
+    kill(run.Pid, SIGKILL);
+    waitpid(run.Pid, &status, 0);
+  }
+  close(run.Keys);
+  ended = done != 0;
+  return status;
+}
+
+// The run ended as after Escape: the report, the result line, exit code 0,
+// nothing on standard error.
+void ExpectEndedLikeAClosedWindow(const WindowRun& run, int status) {
+  const std::string errors = E2e::ReadFile(run.Err);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status) << ": " << errors;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+  EXPECT_NE(E2e::ReadFile(run.Out).find(" Frames per second\n"), std::string::npos) << E2e::ReadFile(run.Out);
+  EXPECT_EQ(errors, "");
+  const std::string line = E2e::ReadFile(run.Result);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  EXPECT_NE(line.find(",\"display\":\"window\","), std::string::npos) << line;
+}
+
 // The X server killed in the middle of a run: the window is gone, which the
 // run takes as the window's closing. It ends as after Escape: the report, the
 // result line, exit code 0; no abort, and no wait for the dead connection.
@@ -457,57 +535,13 @@ TEST(Video, AWindowWhoseXServerDiesEndsTheRunLikeAClosedWindow) {
   VirtualX x(xvfb);
   ASSERT_TRUE(x.Ready()) << "the X server did not start";
   E2e::SceneDir scene;
-  const fs::path result = scene.Path() / "runs.jsonl";
-  const fs::path out = scene.Path() / "out.txt";
-  const fs::path err = scene.Path() / "err.txt";
-  int keys[2];
-  ASSERT_EQ(pipe(keys), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(keys[1]);
-    dup2(keys[0], 0);
-    if (chdir(scene.Path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
-        !std::freopen(err.c_str(), "w", stderr)) {
-      _exit(127);
-    }
-    for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "VBEBENCH_FRAMES", "VBEBENCH_SECONDS",
-                             "VBEBENCH_CLOCK", "VBEBENCH_SCREENSHOT"}) {
-      unsetenv(name);
-    }
-    setenv("VBEBENCH_TRACE", "trace.txt", 1);
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    setenv("VBEBENCH_DISPLAY", "window", 1);
-    setenv("VBEBENCH_RESULT", result.c_str(), 1);
-    execl(VBEBENCH_EXE, VBEBENCH_EXE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(keys[0]);
-  for (int i = 0; i < 1200 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos;
-       ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  WindowRun run = StartWindowRun(scene, x);
+  ASSERT_GT(run.Pid, 0) << "the run did not start";
   x.Kill(SIGKILL);
-  int status = 0;
-  pid_t ended = 0;
-  for (int i = 0; i < 600 && ended == 0; ++i) {
-    ended = waitpid(pid, &status, WNOHANG);
-    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  if (ended == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  close(keys[1]);
-  ASSERT_NE(ended, 0) << "the run did not end within 30 s of the X server's death";
-  const std::string errors = E2e::ReadFile(err);
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status) << ": " << errors;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
-  EXPECT_NE(E2e::ReadFile(out).find(" Frames per second\n"), std::string::npos) << E2e::ReadFile(out);
-  EXPECT_EQ(errors, "");
-  const std::string line = E2e::ReadFile(result);
-  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-  EXPECT_NE(line.find(",\"display\":\"window\","), std::string::npos) << line;
+  bool ended = false;
+  const int status = AwaitEnd(run, ended);
+  ASSERT_TRUE(ended) << "the run did not end within 30 s of the X server's death";
+  ExpectEndedLikeAClosedWindow(run, status);
 }
 
 // Another client destroys the window in the middle of a run (XDestroyWindow,
@@ -523,63 +557,19 @@ TEST(Video, AWindowDestroyedByAnotherClientEndsTheRunLikeAClosedWindow) {
   VirtualX x(xvfb);
   ASSERT_TRUE(x.Ready()) << "the X server did not start";
   E2e::SceneDir scene;
-  const fs::path result = scene.Path() / "runs.jsonl";
-  const fs::path out = scene.Path() / "out.txt";
-  const fs::path err = scene.Path() / "err.txt";
-  int keys[2];
-  ASSERT_EQ(pipe(keys), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(keys[1]);
-    dup2(keys[0], 0);
-    if (chdir(scene.Path().c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
-        !std::freopen(err.c_str(), "w", stderr)) {
-      _exit(127);
-    }
-    for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "VBEBENCH_FRAMES", "VBEBENCH_SECONDS",
-                             "VBEBENCH_CLOCK", "VBEBENCH_SCREENSHOT"}) {
-      unsetenv(name);
-    }
-    setenv("VBEBENCH_TRACE", "trace.txt", 1);
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    setenv("VBEBENCH_DISPLAY", "window", 1);
-    setenv("VBEBENCH_RESULT", result.c_str(), 1);
-    execl(VBEBENCH_EXE, VBEBENCH_EXE, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(keys[0]);
-  for (int i = 0; i < 1200 && E2e::ReadFile(scene.Path() / "trace.txt").find("\nmode 0100\n") == std::string::npos;
-       ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  WindowRun run = StartWindowRun(scene, x);
+  ASSERT_GT(run.Pid, 0) << "the run did not start";
   ScopedEnv onX("DISPLAY", x.Display().c_str());
   int destroyed = -1;
   for (int i = 0; i < 100 && destroyed != 0; ++i) {
     destroyed = E2e::Run(DESTROY_X_WINDOW_EXE, {"vbebench"}, scene.Path()).ExitCode;
     if (destroyed != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  int status = 0;
-  pid_t ended = 0;
-  for (int i = 0; i < 600 && ended == 0; ++i) {
-    ended = waitpid(pid, &status, WNOHANG);
-    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  if (ended == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  close(keys[1]);
+  bool ended = false;
+  const int status = AwaitEnd(run, ended);
   ASSERT_EQ(destroyed, 0) << "no window named vbebench was found";
-  ASSERT_NE(ended, 0) << "the run did not end within 30 s of the window's destruction";
-  const std::string errors = E2e::ReadFile(err);
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status) << ": " << errors;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
-  EXPECT_NE(E2e::ReadFile(out).find(" Frames per second\n"), std::string::npos) << E2e::ReadFile(out);
-  EXPECT_EQ(errors, "");
-  const std::string line = E2e::ReadFile(result);
-  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-  EXPECT_NE(line.find(",\"display\":\"window\","), std::string::npos) << line;
+  ASSERT_TRUE(ended) << "the run did not end within 30 s of the window's destruction";
+  ExpectEndedLikeAClosedWindow(run, status);
 #endif
 }
 
