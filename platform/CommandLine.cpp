@@ -10,7 +10,7 @@
 
 #include "platform/Settings.h"
 #include "platform/base/BuildVersion.h"
-#include "platform/dos/RuntimeBoard.h"
+#include "platform/dos/RuntimeWiring.h"
 
 namespace Platform {
 

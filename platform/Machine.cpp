@@ -18,14 +18,11 @@
 #include "platform/base/Printable.h"
 #include "platform/display/Display.h"
 #include "platform/dos/Console.h"
-#include "platform/dos/ConsoleBoard.h"
+#include "platform/dos/ConsoleWiring.h"
 #include "platform/dos/DosFiles.h"
-#include "platform/dos/DosFilesBoard.h"
-#include "platform/dos/ResultFile.h"
-#include "platform/dos/ResultFileBoard.h"
+#include "platform/dos/DosFilesWiring.h"
 #include "platform/dos/Runtime.h"
-#include "platform/dos/RuntimeBoard.h"
-#include "platform/dos/SamplesLog.h"
+#include "platform/dos/RuntimeWiring.h"
 #include "platform/host/Hint.h"
 #include "platform/host/OutputFailure.h"
 #include "platform/host/Signals.h"
@@ -35,19 +32,22 @@
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyScript.h"
 #include "platform/keyboard/Keyboard.h"
-#include "platform/keyboard/KeyboardBoard.h"
+#include "platform/keyboard/KeyboardWiring.h"
 #include "platform/pc/Adapter.h"
-#include "platform/pc/AdapterBoard.h"
+#include "platform/pc/AdapterWiring.h"
 #include "platform/pc/Clock.h"
-#include "platform/pc/ClockBoard.h"
+#include "platform/pc/ClockWiring.h"
 #include "platform/pc/DpmiHost.h"
-#include "platform/pc/DpmiHostBoard.h"
-#include "platform/pc/FrameProbe.h"
+#include "platform/pc/DpmiHostWiring.h"
 #include "platform/pc/RealMemory.h"
-#include "platform/pc/RealMemoryBoard.h"
-#include "platform/pc/Trace.h"
+#include "platform/pc/RealMemoryWiring.h"
 #include "platform/pc/VideoBios.h"
-#include "platform/pc/VideoBiosBoard.h"
+#include "platform/pc/VideoBiosWiring.h"
+#include "platform/probe/FrameProbe.h"
+#include "platform/probe/ResultFile.h"
+#include "platform/probe/ResultFileWiring.h"
+#include "platform/probe/SamplesLog.h"
+#include "platform/probe/Trace.h"
 
 extern char** environ;
 
@@ -129,6 +129,20 @@ void FaultReported(uint16_t code) {
       "VBEBENCH_FRAMES runs without keys");
 }
 
+// The result record's span of the run: the clock's first and last readings.
+RunSpan RunSpanOfClock() {
+  const ClockMarks marks = ClockReadingMarks();
+  return {marks.FirstMonotonicNs, marks.LastMonotonicNs, marks.FirstRealtimeSeconds};
+}
+
+// A result record that could not be appended: the console's text first, then
+// the failure on standard error, and exit code 74.
+void ResultWriteFailed(const std::string& line) {
+  ConsoleFlush();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  Halt(WriteFailed);
+}
+
 void ModeSet(uint16_t oldMode, uint16_t newMode) {
   DisplayModeSet(oldMode, newMode);
   KeyboardWindowShown(DisplayWindowShown());
@@ -184,26 +198,28 @@ void OpenClosedStandardDescriptors() {
 void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   Shutdown();
   machine = MachineState{true, test, 0};
-  RuntimePowerOn(settings.HeapSize, test, Shutdown, FaultReported);
+  RuntimePowerOn({.HeapSize = settings.HeapSize, .Test = test, .Shutdown = Shutdown, .FaultReported = FaultReported});
   OutputForgetFailures();
 
   const DisplayConfig display{.Kind = test ? DisplayKind::None : settings.Display,
                               .Screenshot = settings.Screenshot,
                               .Key = KeyBufferWindowKey,
                               .Break = KeyBufferRequestBreak};
-  std::string why;
-  if (!DisplayPowerOn(display, why)) {
+  if (const std::string why = DisplayPowerOn(display); !why.empty()) {
     refusal = "vbebench: VBEBENCH_DISPLAY=window: no window can be opened: " + why;
     return;
   }
   // The output files are judged without being changed: a refusal leaves
   // them as they were.
-  if (!TracePowerOn(settings.Trace, test, why) ||
-      !ResultPowerOn(settings.Result, DisplayHasWindow(), settings.VbeGranularity, why)) {
-    refusal = why;
-    return;
+  refusal = TracePowerOn({.Path = settings.Trace, .Keep = test});
+  if (refusal.empty()) {
+    refusal = ResultPowerOn({.Path = settings.Result,
+                             .Window = DisplayHasWindow(),
+                             .GranularityKb = settings.VbeGranularity,
+                             .Span = RunSpanOfClock,
+                             .WriteFailed = ResultWriteFailed});
   }
-  refusal = SamplesPowerOn(settings.Samples);
+  if (refusal.empty()) refusal = SamplesPowerOn({.Path = settings.Samples});
   if (!refusal.empty()) return;
   FrameProbePowerOn(FrameProbeConfig{.Origin = [] { return ClockReadingMarks().FirstMonotonicNs; },
                                      .IntervalDone = SamplesKept() ? SamplesInterval : nullptr});
@@ -219,7 +235,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
                      .FrameP99Ns = [] { return HistogramPercentile(FrameProbeTimes(), 99); }});
 
   KeyBufferPowerOn();
-  KeyScriptPowerOn(settings.Frames, settings.Seconds);
+  KeyScriptPowerOn({.Frames = settings.Frames, .Seconds = settings.Seconds});
   const bool readInput = !test && !KeyScriptSet();
   const bool terminal = readInput && isatty(STDIN_FILENO) != 0;
   InputReaderPowerOn({.Fd = readInput ? STDIN_FILENO : -1, .Terminal = terminal});
@@ -233,12 +249,12 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     if (terminal) TerminalMakeRaw(0);
   }
 
-  ClockPowerOn(settings.Clock);
+  ClockPowerOn({.Scripted = settings.Clock});
   DosFilesPowerOn();
-  RealMemoryPowerOn(settings.DosMemory);
-  AdapterPowerOn(ModeSet);
-  VideoBiosPowerOn(settings.VbePresent, settings.VbeGranularity);
-  DpmiHostPowerOn(settings.DpmiRefuse);
+  RealMemoryPowerOn({.DosMemory = settings.DosMemory});
+  AdapterPowerOn({.ModeSet = ModeSet});
+  VideoBiosPowerOn({.VbePresent = settings.VbePresent, .GranularityKb = settings.VbeGranularity});
+  DpmiHostPowerOn({.Refusals = settings.DpmiRefuse});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/base/Printable.h"
 #include "platform/display/Display.h"
 #include "platform/pc/Clock.h"
-#include "platform/pc/DpmiHostBoard.h"
+#include "platform/pc/DpmiHostWiring.h"
 
 namespace Platform {
 

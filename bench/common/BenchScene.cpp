@@ -15,7 +15,7 @@
 #include "benchmark/SceneFiles.h"
 #include "platform/Machine.h"
 #include "platform/Platform.h"
-#include "platform/dos/ConsoleBoard.h"
+#include "platform/dos/ConsoleWiring.h"
 
 namespace BenchScene {
 

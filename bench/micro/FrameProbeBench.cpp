@@ -8,7 +8,7 @@
 
 #include "benchmark/Benchmark.h"
 #include "common/BenchScene.h"
-#include "platform/pc/FrameProbe.h"
+#include "platform/probe/FrameProbe.h"
 #include "video13h/RowTransfer.h"
 
 namespace {

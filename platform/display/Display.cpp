@@ -19,7 +19,7 @@
 #include "platform/host/OutputFailure.h"
 #include "platform/host/Posix.h"
 #include "platform/pc/Adapter.h"
-#include "platform/pc/AdapterBoard.h"
+#include "platform/pc/AdapterWiring.h"
 
 namespace Platform {
 
@@ -269,7 +269,8 @@ void StopThread() {
 
 }  // namespace
 
-bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
+std::string DisplayPowerOn(const DisplayConfig& config) {
+  std::string why;
   DisplayShutdown();
   display = DisplayState{};
   display.PoweredOn = true;
@@ -280,10 +281,10 @@ bool DisplayPowerOn(const DisplayConfig& config, std::string& why) {
   display.Input = Display::Input{config.Key, config.Break, WindowLost};
   for (const DriverEntry& entry : Drivers) {
     if (config.Kind != DisplayKind::Auto && config.Kind != entry.Kind) continue;
-    if (!entry.Window || StartThread(entry.Driver, why)) return true;
-    if (config.Kind != DisplayKind::Auto) return false;
+    if (!entry.Window || StartThread(entry.Driver, why)) return "";
+    if (config.Kind != DisplayKind::Auto) return why;
   }
-  return false;
+  return why.empty() ? "no driver for this display" : why;
 }
 
 void DisplayShutdown() {

@@ -23,8 +23,8 @@ struct DisplayConfig {
 };
 
 // Power-on. A window is opened for Window and Auto; when none can be, Window
-// is false with the reason in why, and Auto goes on without one.
-bool DisplayPowerOn(const DisplayConfig& config, std::string& why);
+// returns the reason, and Auto goes on without one (an empty text).
+std::string DisplayPowerOn(const DisplayConfig& config);
 
 // A mode set took effect: leaving the graphics mode writes the screenshot and
 // hides the window; entering it shows the window.

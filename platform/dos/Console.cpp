@@ -12,7 +12,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/dos/ConsoleBoard.h"
+#include "platform/dos/ConsoleWiring.h"
 #include "platform/host/Posix.h"
 
 namespace Platform {

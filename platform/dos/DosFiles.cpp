@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/DosFilesBoard.h"
+#include "platform/dos/DosFilesWiring.h"
 #include "platform/dos/Runtime.h"
 
 namespace Platform {

@@ -13,8 +13,8 @@
 #include <unordered_map>
 
 #include "platform/dos/Console.h"
-#include "platform/dos/ConsoleBoard.h"
-#include "platform/dos/RuntimeBoard.h"
+#include "platform/dos/ConsoleWiring.h"
+#include "platform/dos/RuntimeWiring.h"
 #include "platform/host/OutputFailure.h"
 
 namespace Platform {
@@ -51,10 +51,11 @@ void ReleaseAllBlocks() {
 
 }  // namespace
 
-void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown, RuntimeFaultReported reported) {
+void RuntimePowerOn(const RuntimeConfig& config) {
   ReleaseAllBlocks();
   // The free-heap query is signed 32-bit.
-  runtime = RuntimeState{test, shutdown, false, heapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : heapSize, 0, reported};
+  const uint32_t heapSize = config.HeapSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : config.HeapSize;
+  runtime = RuntimeState{config.Test, config.Shutdown, false, heapSize, 0, config.FaultReported};
 }
 
 [[noreturn]] void Halt(int code) {

@@ -33,7 +33,9 @@ bool TimeUp() {
 
 }  // namespace
 
-void KeyScriptPowerOn(uint32_t frames, double seconds) {
+void KeyScriptPowerOn(const KeyScriptConfig& config) {
+  const uint32_t frames = config.Frames;
+  const double seconds = config.Seconds;
   script = KeyScriptState{};
   script.Kind = frames != 0 ? Script::Frames : seconds > 0 ? Script::Seconds : Script::None;
   script.FramesWanted = frames;

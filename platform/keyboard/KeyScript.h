@@ -6,8 +6,12 @@
 
 namespace Platform {
 
-// Power-on: frames (0: not set) or seconds (0: not set).
-void KeyScriptPowerOn(uint32_t frames, double seconds);
+struct KeyScriptConfig {
+  uint32_t Frames = 0;  // 0: not set
+  double Seconds = 0;   // 0: not set
+};
+
+void KeyScriptPowerOn(const KeyScriptConfig& config);
 
 // True when a script is set: nothing else feeds the keyboard.
 bool KeyScriptSet();

@@ -4,11 +4,11 @@
 #include "platform/keyboard/Keyboard.h"
 
 #include "platform/dos/Console.h"
-#include "platform/dos/ConsoleBoard.h"
+#include "platform/dos/ConsoleWiring.h"
 #include "platform/keyboard/InputReader.h"
 #include "platform/keyboard/KeyBuffer.h"
 #include "platform/keyboard/KeyScript.h"
-#include "platform/keyboard/KeyboardBoard.h"
+#include "platform/keyboard/KeyboardWiring.h"
 
 namespace Platform {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/pc/AdapterBoard.h"
-#include "platform/pc/Trace.h"
+#include "platform/pc/AdapterWiring.h"
+#include "platform/probe/Trace.h"
 
 namespace Platform {
 
@@ -35,10 +35,10 @@ AdapterState adapter;
 
 }  // namespace
 
-void AdapterPowerOn(ModeSetNotice onModeSet) {
+void AdapterPowerOn(const AdapterConfig& config) {
   videoMemory.fill(0);
   adapter = AdapterState{};
-  adapter.OnModeSet = onModeSet;
+  adapter.OnModeSet = config.ModeSet;
 }
 
 void AdapterSetMode(uint16_t newMode, bool keepMemory) {

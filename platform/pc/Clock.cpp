@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/host/Posix.h"
-#include "platform/pc/ClockBoard.h"
+#include "platform/pc/ClockWiring.h"
 
 namespace Platform {
 
@@ -52,9 +52,9 @@ ClockReading HostTime() {
 
 }  // namespace
 
-void ClockPowerOn(std::vector<ClockReading> scripted) {
+void ClockPowerOn(const ClockConfig& config) {
   clock = ClockState{};
-  clock.Scripted = std::move(scripted);
+  clock.Scripted = config.Scripted;
 }
 
 ClockMarks ClockReadingMarks() { return clock.Marks; }

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "platform/base/Bytes.h"
-#include "platform/pc/DpmiHostBoard.h"
-#include "platform/pc/Trace.h"
+#include "platform/pc/DpmiHostWiring.h"
 #include "platform/pc/VideoBios.h"
-#include "platform/pc/VideoBiosBoard.h"
+#include "platform/pc/VideoBiosWiring.h"
+#include "platform/probe/Trace.h"
 
 namespace Platform {
 
@@ -35,7 +35,7 @@ void TraceCall(uint8_t intNo, const BiosRegisters& r, std::optional<uint16_t> re
 
 }  // namespace
 
-void DpmiHostPowerOn(std::vector<DpmiRefusal> refusals) { host = DpmiHostState{std::move(refusals)}; }
+void DpmiHostPowerOn(const DpmiHostConfig& config) { host = DpmiHostState{config.Refusals}; }
 
 bool SimulateRealModeInterrupt(uint8_t intNo, uint8_t* registers, uint16_t& errorCode) {
   BiosRegisters regs{Get16(registers + OffsetAX), Get16(registers + OffsetBX), Get16(registers + OffsetCX),

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/base/Bytes.h"
-#include "platform/pc/RealMemoryBoard.h"
+#include "platform/pc/RealMemoryWiring.h"
 
 namespace Platform {
 
@@ -68,10 +68,10 @@ uint32_t FindRoom(uint32_t count) {
 
 }  // namespace
 
-void RealMemoryPowerOn(uint32_t dosMemory) {
+void RealMemoryPowerOn(const RealMemoryConfig& config) {
   real.Memory.assign(RealMemorySize, 0);
   real.Blocks.fill(DosBlock{});
-  const uint32_t room = std::min(dosMemory, ArenaEnd - ArenaBase);
+  const uint32_t room = std::min(config.DosMemory, ArenaEnd - ArenaBase);
   real.ArenaParagraphs = room / Paragraph;
 }
 

@@ -6,10 +6,10 @@
 
 #include "platform/base/Bytes.h"
 #include "platform/pc/Adapter.h"
-#include "platform/pc/AdapterBoard.h"
+#include "platform/pc/AdapterWiring.h"
 #include "platform/pc/RealMemory.h"
-#include "platform/pc/Trace.h"
-#include "platform/pc/VideoBiosBoard.h"
+#include "platform/pc/VideoBiosWiring.h"
+#include "platform/probe/Trace.h"
 
 namespace Platform {
 
@@ -156,7 +156,7 @@ void BiosSetMode(BiosRegisters& regs) {
 
 }  // namespace
 
-void VideoBiosPowerOn(bool vbePresent, uint16_t granularityKb) { bios = VideoBiosState{vbePresent, granularityKb}; }
+void VideoBiosPowerOn(const VideoBiosConfig& config) { bios = VideoBiosState{config.VbePresent, config.GranularityKb}; }
 
 void VideoBiosRealModeInt10(BiosRegisters& regs) {
   const uint8_t function = static_cast<uint8_t>(regs.AX >> 8);

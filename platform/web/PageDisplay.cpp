@@ -12,7 +12,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/pc/Adapter.h"
-#include "platform/pc/AdapterBoard.h"
+#include "platform/pc/AdapterWiring.h"
 #include "platform/web/PageScreen.h"
 
 namespace Platform {
@@ -39,14 +39,14 @@ void HandOver() {
 
 }  // namespace
 
-bool DisplayPowerOn(const DisplayConfig& config, std::string&) {
+std::string DisplayPowerOn(const DisplayConfig& config) {
   DisplayShutdown();
   display = DisplayState{.PoweredOn = true, .Canvas = config.Kind != DisplayKind::None};
   screen.Middle.store(1);
   screen.Wanted.store(0);
   screen.Frames.store(0);
   screen.Shown.store(0);
-  return true;
+  return "";
 }
 
 void DisplayModeSet(uint16_t oldMode, uint16_t newMode) {

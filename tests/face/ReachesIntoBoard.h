@@ -3,4 +3,4 @@
 // must refuse it. Never compiled.
 #pragma once
 #include "platform/Platform.h"
-#include "platform/keyboard/KeyboardBoard.h"
+#include "platform/keyboard/KeyboardWiring.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/base/FrameHistogram.h"
-#include "platform/dos/ResultFile.h"
-#include "platform/dos/ResultFileBoard.h"
+#include "platform/probe/ResultFile.h"
+#include "platform/probe/ResultFileWiring.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "platform/dos/SamplesLog.h"
+#include "platform/probe/SamplesLog.h"
 
 namespace {
 

@@ -19,8 +19,13 @@ using RuntimeShutdown = void (*)();
 // its code: what the machine adds on standard error (a hint).
 using RuntimeFaultReported = void (*)(uint16_t code);
 
-// Power-on: a heap of heapSize bytes with no block held. Under test, the
-// program's end is a ProgramEnd exception instead of the process's exit.
-void RuntimePowerOn(uint32_t heapSize, bool test, RuntimeShutdown shutdown, RuntimeFaultReported reported = nullptr);
+struct RuntimeConfig {
+  uint32_t HeapSize = 0;  // bytes, no block held at power-on
+  bool Test = false;      // the program's end is a ProgramEnd exception, not the process's exit
+  RuntimeShutdown Shutdown = nullptr;
+  RuntimeFaultReported FaultReported = nullptr;
+};
+
+void RuntimePowerOn(const RuntimeConfig& config);
 
 }  // namespace Platform

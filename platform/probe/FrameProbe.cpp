@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/pc/FrameProbe.h"
+#include "platform/probe/FrameProbe.h"
 
 #include "platform/host/Posix.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/dos/SamplesLog.h"
+#include "platform/probe/SamplesLog.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,7 +144,8 @@ std::string SamplesLine(const FrameInterval& interval) {
   return line;
 }
 
-std::string SamplesPowerOn(const std::string& path) {
+std::string SamplesPowerOn(const SamplesConfig& config) {
+  const std::string& path = config.Path;
   SamplesShutdown();
   Reset();
   if (path.empty()) return {};

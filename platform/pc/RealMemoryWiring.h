@@ -8,8 +8,13 @@
 
 namespace Platform {
 
-// Power-on: the megabyte zeroed, no block held, and dosMemory bytes (at most
-// what lies between 1000h:0000 and A000h:0000) free for DOS blocks.
-void RealMemoryPowerOn(uint32_t dosMemory);
+struct RealMemoryConfig {
+  // Bytes free for DOS blocks, at most what lies between 1000h:0000 and
+  // A000h:0000.
+  uint32_t DosMemory = 0;
+};
+
+// Power-on: the megabyte zeroed, no block held.
+void RealMemoryPowerOn(const RealMemoryConfig& config);
 
 }  // namespace Platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/pc/Trace.h"
+#include "platform/probe/Trace.h"
 
 #include <cstdio>
 #include <cstring>
@@ -46,19 +46,19 @@ void Emit(const char* line, int length) {
 
 }  // namespace
 
-bool TracePowerOn(const std::string& path, bool keep, std::string& why) {
+std::string TracePowerOn(const TraceConfig& config) {
   TraceShutdown();
   trace = TraceState{};  // the file closed by the shutdown
-  if (path.empty()) {
-    trace.On = keep;
-    return true;
+  if (config.Path.empty()) {
+    trace.On = config.Keep;
+    return "";
   }
   // Each run's trace starts empty, from its first line on.
-  why = OutputOpen(trace.File, "VBEBENCH_TRACE", path, OutputUse::StartEmpty);
-  if (!why.empty()) return false;
+  std::string refusal = OutputOpen(trace.File, "VBEBENCH_TRACE", config.Path, OutputUse::StartEmpty);
+  if (!refusal.empty()) return refusal;
   trace.On = true;
   trace.ToFile = true;
-  return true;
+  return "";
 }
 
 void TraceShutdown() {

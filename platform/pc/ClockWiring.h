@@ -9,8 +9,11 @@
 
 namespace Platform {
 
-// Power-on with the scripted readings (empty: the host's clock from the start).
-void ClockPowerOn(std::vector<ClockReading> scripted);
+struct ClockConfig {
+  std::vector<ClockReading> Scripted;  // empty: the host's clock from the start
+};
+
+void ClockPowerOn(const ClockConfig& config);
 
 // When the program read the clock: the monotonic time of its first and last
 // readings, and the first one's time as seconds since 1970 (UTC). All zero

@@ -14,9 +14,12 @@ struct BiosRegisters {
   uint16_t AX, BX, CX, DX, ES, DI;
 };
 
-// Power-on: with or without the VBE, and the window granularity (KB) that the
-// VBE reports and positions the window by.
-void VideoBiosPowerOn(bool vbePresent, uint16_t granularityKb);
+struct VideoBiosConfig {
+  bool VbePresent = true;
+  uint16_t GranularityKb = 64;  // what the VBE reports and positions the window by
+};
+
+void VideoBiosPowerOn(const VideoBiosConfig& config);
 
 // One int 10h call in real mode.
 void VideoBiosRealModeInt10(BiosRegisters& regs);

@@ -11,8 +11,12 @@ namespace Platform {
 // Told of every mode set that takes effect, also one to the mode already set.
 using ModeSetNotice = void (*)(uint16_t oldMode, uint16_t newMode);
 
+struct AdapterConfig {
+  ModeSetNotice ModeSet = nullptr;
+};
+
 // Power-on: video memory and the DAC zeroed, the text mode set.
-void AdapterPowerOn(ModeSetNotice onModeSet);
+void AdapterPowerOn(const AdapterConfig& config);
 
 // A mode set (TextMode or GraphicsMode); video memory is cleared on a
 // graphics mode set unless keepMemory.

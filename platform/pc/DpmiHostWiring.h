@@ -16,7 +16,10 @@ struct DpmiRefusal {
   bool operator==(const DpmiRefusal&) const = default;
 };
 
-// Power-on with the calls to refuse.
-void DpmiHostPowerOn(std::vector<DpmiRefusal> refusals);
+struct DpmiHostConfig {
+  std::vector<DpmiRefusal> Refusals;  // the calls to refuse
+};
+
+void DpmiHostPowerOn(const DpmiHostConfig& config);
 
 }  // namespace Platform

@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "platform/pc/FrameProbe.h"
+#include "platform/probe/FrameProbe.h"
 
 namespace Platform {
 
@@ -28,7 +28,10 @@ std::string SamplesLine(const FrameInterval& interval);
 // FIFO or a device: one that takes the lines as they come); an empty text
 // when it can take the log, else the refusal's line. Nothing is made before
 // the first interval's line.
-std::string SamplesPowerOn(const std::string& path);
+struct SamplesConfig {
+  std::string Path;
+};
+std::string SamplesPowerOn(const SamplesConfig& config);
 
 // Whether a log is kept.
 bool SamplesKept();

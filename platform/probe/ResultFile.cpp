@@ -3,7 +3,7 @@
 // cannot take the line is refused before the run rather than after it; the
 // line goes out whole or not at all at a normal end, and nothing on any other
 // way out.
-#include "platform/dos/ResultFile.h"
+#include "platform/probe/ResultFile.h"
 
 #include <time.h>
 
@@ -17,23 +17,16 @@
 #include <sstream>
 
 #include "platform/base/BuildVersion.h"
-#include "platform/dos/Console.h"
-#include "platform/dos/ConsoleBoard.h"
-#include "platform/dos/ResultFileBoard.h"
-#include "platform/dos/Runtime.h"
-#include "platform/dos/RuntimeBoard.h"
 #include "platform/host/OutputFile.h"
-#include "platform/pc/Clock.h"
-#include "platform/pc/ClockBoard.h"
-#include "platform/pc/FrameProbe.h"
+#include "platform/probe/FrameProbe.h"
+#include "platform/probe/ResultFileWiring.h"
 
 namespace Platform {
 
 namespace {
 
 struct ResultState {
-  bool Window = false;
-  uint16_t GranularityKb = 0;
+  ResultConfig Config;
   OutputFile File;  // no path: no result file
 };
 
@@ -116,11 +109,11 @@ std::string ReadCpuinfo() {
 }
 
 MachineFacts Facts() {
-  const ClockMarks marks = ClockReadingMarks();
+  const RunSpan marks = result.Config.Span != nullptr ? result.Config.Span() : RunSpan{};
   MachineFacts facts;
   facts.Seconds = static_cast<double>(marks.LastMonotonicNs - marks.FirstMonotonicNs) / 1e9;
-  facts.Window = result.Window;
-  facts.GranularityKb = result.GranularityKb;
+  facts.Window = result.Config.Window;
+  facts.GranularityKb = result.Config.GranularityKb;
   facts.Cpu = CpuModelName(ReadCpuinfo());
   facts.Version = std::string(BuildVersion());
   facts.Start = UtcText(marks.FirstRealtimeSeconds);
@@ -183,12 +176,11 @@ void TakeFrameTimes(MachineFacts& facts, const FrameHistogram& times) {
   facts.FrameUsMax = us(times.Max);
 }
 
-bool ResultPowerOn(const std::string& path, bool window, uint16_t granularityKb, std::string& why) {
+std::string ResultPowerOn(const ResultConfig& config) {
   ResultShutdown();
-  result = ResultState{window, granularityKb, {}};
-  if (path.empty()) return true;
-  why = OutputOpen(result.File, "VBEBENCH_RESULT", path, OutputUse::Append);
-  return why.empty();
+  result = ResultState{config, {}};
+  if (config.Path.empty()) return "";
+  return OutputOpen(result.File, "VBEBENCH_RESULT", config.Path, OutputUse::Append);
 }
 
 void ResultShutdown() { OutputClose(result.File); }
@@ -199,11 +191,7 @@ void ResultAppend(const RunFigures& figures) {
   const std::string failure = error != 0 ? OutputFailureLine(result.File, std::strerror(error)) : "";
   OutputClose(result.File);
   result.File = OutputFile{};
-  if (error != 0) {
-    ConsoleFlush();
-    std::fprintf(stderr, "%s\n", failure.c_str());
-    Halt(WriteFailed);
-  }
+  if (error != 0 && result.Config.WriteFailed != nullptr) result.Config.WriteFailed(failure);
 }
 
 }  // namespace Platform
