@@ -46,8 +46,8 @@
 #include "platform/probe/FrameProbe.h"
 #include "platform/probe/ResultFile.h"
 #include "platform/probe/ResultFileWiring.h"
-#include "platform/probe/SamplesLog.h"
-#include "platform/probe/Trace.h"
+#include "platform/probe/SamplesLogWiring.h"
+#include "platform/probe/TraceWiring.h"
 
 extern char** environ;
 

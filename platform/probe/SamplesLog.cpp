@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "platform/probe/SamplesLog.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include "platform/base/Printable.h"
 #include "platform/host/OutputFailure.h"
 #include "platform/host/Posix.h"
+#include "platform/probe/SamplesLogWiring.h"
 
 namespace Platform {
 

@@ -5,7 +5,8 @@
 // written when it fills and at the end, so a run of hours takes the same
 // memory as a run of seconds. A regular file is replaced whole at the end
 // (a temporary beside it, renamed over it), on every way out that can be
-// caught, signals included. Not for use above the platform.
+// caught, signals included. This header holds the log's format; its
+// power-on and the rest are the wiring's (SamplesLogWiring.h).
 #pragma once
 #include <string>
 
@@ -21,35 +22,5 @@ constexpr char SamplesHeader[] = "seconds,frames,frames_per_second,frame_us_medi
 // (2 decimals) and the median, p99 and greatest frame time in microseconds
 // (3 decimals; empty fields when no frame ended in it).
 std::string SamplesLine(const FrameInterval& interval);
-
-// --- the machine's side ---
-
-// Power-on: judges path (empty: no log) as an output file replaced whole (a
-// FIFO or a device: one that takes the lines as they come); an empty text
-// when it can take the log, else the refusal's line. Nothing is made before
-// the first interval's line.
-struct SamplesConfig {
-  std::string Path;
-};
-std::string SamplesPowerOn(const SamplesConfig& config);
-
-// Whether a log is kept.
-bool SamplesKept();
-
-// Takes an interval's line; writes the buffer, header first, when it is
-// full. A write that fails is told on standard error and ends the log, the
-// earlier file as it was; the program then ends with exit code 74 where it
-// would end with 0.
-void SamplesInterval(const FrameInterval& interval);
-
-// On every way out: writes the lines not written yet, as above, puts the
-// log in place and closes the file.
-void SamplesShutdown();
-
-// From a handler of a signal that ends the program (SIGTERM, SIGHUP, a
-// crash): the lines gathered so far written whole and the log put in place,
-// or, on a failure, the earlier file left as it was and one line on standard
-// error. Async-signal-safe.
-void SamplesFlushFromSignal();
 
 }  // namespace Platform

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/probe/Trace.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include "platform/host/OutputFailure.h"
+#include "platform/probe/TraceWiring.h"
 
 namespace Platform {
 

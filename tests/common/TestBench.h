@@ -4,7 +4,7 @@
 //
 // The board's own verbs serve a test as they stand, and come with this header:
 // PowerOnForTest (Machine.h) powers the machine on in-process,
-// ConsoleTakeCaptured (ConsoleWiring.h) and TraceTakeKept (Trace.h) read back
+// ConsoleTakeCaptured (ConsoleWiring.h) and TraceTakeKept (TraceWiring.h) read back
 // the console text and the trace lines, and KeyBufferRequestBreak
 // (KeyBuffer.h) makes the break request as a signal handler does.
 #pragma once
@@ -14,7 +14,7 @@
 #include "platform/Settings.h"
 #include "platform/dos/ConsoleWiring.h"
 #include "platform/keyboard/KeyBuffer.h"
-#include "platform/probe/Trace.h"
+#include "platform/probe/TraceWiring.h"
 
 namespace Platform {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "platform/probe/SamplesLog.h"
+#include "platform/probe/SamplesLogWiring.h"
 
 namespace {
 
