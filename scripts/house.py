@@ -51,8 +51,9 @@ ROOMS = [
     ('platform/host', 'signals, terminal, status line,\nhints, output files, POSIX', 'machine'),
     ('platform/base', 'bytes, text, printable, numbers,\nframe histogram, build version', 'machine'),
 ]
-# The folders whose files are read (bench/ and tests/ reach into every room).
-FOLDERS = ['benchmark', 'dpmi', 'literal', 'platform', 'tools', 'video100h', 'video13h', 'web']
+# The folders whose files are read: the rooms' own (bench/ and tests/, which
+# reach into every room, are not drawn).
+FOLDERS = sorted({room.split('/')[0] for room, _, _ in ROOMS})
 SOURCES = ('.cpp', '.h', '.inc')
 SECOND_FACES = ('Wiring', 'Board')
 DRAWING = 'docs/architecture/rooms.dot'
@@ -244,8 +245,9 @@ def drawing(present, arrows):
         placed.update(r for r, _, _ in members)
     lines += ['  ' + box(r, t, g) for r, t, g in ROOMS if r in present and r not in placed]
     # The face only gathers the devices' own headers: its arrows are dashed.
+    group = {room: g for room, _, g in ROOMS}
     for source, destination in sorted(arrows):
-        style = ' [style=dashed]' if dict((r, g) for r, _, g in ROOMS)[source] == 'face' else ''
+        style = ' [style=dashed]' if group[source] == 'face' else ''
         lines.append(f'  {quoted(source)} -> {quoted(destination)}{style};')
     lines.append('}')
     return '\n'.join(lines) + '\n'
