@@ -16,10 +16,10 @@ web=(cmake ninja-build emscripten node-acorn libhwy-dev nlohmann-json3-dev)
 # compiler and the arm64 development packages (multiarch); the page's, in
 # chromium driven headless over its DevTools protocol from Python; and the
 # unit tests built with emscripten and run under node, with GoogleTest
-# compiled from its sources.
+# compiled from its sources. Graphviz draws the house (scripts/house.py).
 test=(clang clang-format libgtest-dev libbenchmark-dev libclang-rt-14-dev xvfb x11-apps xauth
       qemu-user g++-aarch64-linux-gnu libgtest-dev:arm64 libhwy-dev:arm64 libpng-dev:arm64
-      dpkg-dev lintian groff-base gnuplot-nox
+      dpkg-dev lintian groff-base gnuplot-nox graphviz
       emscripten node-acorn chromium python3-websocket nodejs googletest)
 
 case "${1:-test}" in

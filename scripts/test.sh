@@ -8,12 +8,16 @@
 # window; the WebAssembly build's unit tests under node; the 64-bit ARM cross
 # build, its tests under qemu-user; each fuzz target for a few seconds; then
 # the page's build, driven in headless chromium and checked against the normal
-# build's program.
+# build's program. Before building, it checks that the drawing of the house
+# (docs/architecture/rooms.dot) is the one the includes make, with no arrow
+# up and no circle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 echo "== format (.clang-format)"
 git ls-files -z '*.cpp' '*.h' '*.inc' | xargs -0 clang-format --dry-run -Werror
+echo "== the house's drawing against the includes"
+scripts/house.py --check
 for preset in default sanitize; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
