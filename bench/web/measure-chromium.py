@@ -30,6 +30,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 
 import websocket  # Debian: python3-websocket
@@ -76,7 +77,10 @@ def devtools_port(profile, browser, deadline):
 
 def measure_once(port, url, timeout):
     """Opens url in a new tab and waits for window.vbebench.measure."""
-    request = urllib.request.Request(f'http://127.0.0.1:{port}/json/new?{url}', method='PUT')
+    # Quoted: DevTools reads the new tab's address from the whole query, which
+    # it would otherwise cut at the page's own first '&'.
+    address = urllib.parse.quote(url, safe=':/')
+    request = urllib.request.Request(f'http://127.0.0.1:{port}/json/new?{address}', method='PUT')
     with urllib.request.urlopen(request, timeout=30) as response:
         tab = json.load(response)
     ws = websocket.create_connection(tab['webSocketDebuggerUrl'], timeout=30)
@@ -140,6 +144,10 @@ def main():
                 result = measure_once(port, url, 300 + 4 * args.repetitions * args.seconds)
                 if 'error' in result:
                     print(f'{variant}: {result["error"]}')
+                    status = 1
+                    continue
+                if variant != 'auto' and result.get('variant') != variant:
+                    print(f'{variant}: the page measured {result.get("variant")} instead')
                     status = 1
                     continue
                 ratios[variant].append(result['ratio'])
