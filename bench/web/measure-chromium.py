@@ -156,7 +156,8 @@ def main():
                       f'({result["boundFps"]:.0f} frames/s), {result["ratio"]:.2f} x the bound, '
                       f'picture {result["picture"]}; parts: blocks {result["blocksUs"]:.2f} us, '
                       f'sprites {result["spritesUs"]:.2f} us, flip {result["flipUs"]:.2f} us '
-                      f'(its bank selects {result.get("banksUs", 0):.2f} us)')
+                      f'(its bank selects {result.get("banksUs", 0):.2f} us; the bound copies the page in '
+                      f'{result.get("boundPageUs", 0):.2f} us), keyboard poll {result.get("pollUs", 0):.2f} us')
                 if result['picture'] != 'identical':
                     status = 1
         for variant, values in ratios.items():
