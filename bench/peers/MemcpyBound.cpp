@@ -20,8 +20,7 @@ void Frame(Machine& m) {
     std::memcpy(m.Page.get() + offset, image.Pixels.data(), image.Pixels.size());
     PeerScene::Step(b);
   }
-  for (int q = 0; q < 4; ++q) std::memcpy(m.Video.get() + q * 64000, m.Page.get() + q * 64000, 64000);
-  asm volatile("" : : "r"(m.Page.get()), "r"(m.Video.get()) : "memory");
+  ShowPage(m);
 }
 
 }  // namespace MemcpyBound

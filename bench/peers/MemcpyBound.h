@@ -7,6 +7,7 @@
 // the web build's speed measurement, with WebAssembly's memory.copy.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "peers/PeerScene.h"
@@ -19,6 +20,13 @@ struct Machine {
   PeerScene::Pictures Pictures = PeerScene::Load();
   PeerScene::State Scene = PeerScene::Start();
 };
+
+// The frame's last copy: the page into video memory in four copies of 64000
+// bytes (also timed alone).
+inline void ShowPage(Machine& m) {
+  for (int q = 0; q < 4; ++q) std::memcpy(m.Video.get() + q * 64000, m.Page.get() + q * 64000, 64000);
+  asm volatile("" : : "r"(m.Page.get()), "r"(m.Video.get()) : "memory");
+}
 
 void Frame(Machine& m);
 

@@ -10,10 +10,10 @@
 //     built with bulk memory, compiles to WebAssembly's memory.copy;
 // interleaved, several repetitions of about the given time each (the frame
 // count set from a short trial), the medians compared; then the frame's
-// parts (title blocks, sprites, flip, and the flip's bank selects) each on
-// its own. Before timing, the
-// frame loop's picture after 700 frames is compared with the literal
-// algorithm's.
+// parts (title blocks, sprites, flip, the flip's bank selects, the keyboard
+// poll) each on its own, and the bound's copy of the page beside the flip.
+// Before timing, the frame loop's picture after 700 frames is compared with
+// the literal algorithm's.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "common/BenchScene.h"
 #include "peers/LiteralPeer.h"
 #include "peers/MemcpyBound.h"
+#include "platform/Platform.h"
 #include "video100h/Video100h.h"
 #include "video13h/RowTransfer.h"
 
@@ -147,20 +148,28 @@ std::string Measure(const std::string& variantName, int repetitions, double seco
   const std::function<void()> banks = [] {
     for (uint8_t bank = 0; bank < 4; ++bank) Video100h::SetBank(bank);
   };
+  // The keyboard poll that ends each frame (with it the frame probe's and the
+  // seconds script's clock readings, the display's frame count).
+  const std::function<void()> poll = [] { (void)Platform::KeyWaiting(); };
+  // The bound's own copy of the page into video memory, four memory.copy
+  // calls: the figure for the flip, which copies the same bytes in 800 half
+  // rows.
+  const std::function<void()> boundPage = [&bound] { MemcpyBound::ShowPage(bound); };
   const auto partUs = [&](const std::function<void()>& part) {
     std::vector<double> us;
     for (int r = 0; r < std::min(repetitions, 5); ++r) us.push_back(SecondsFor(part, loopFrames) / loopFrames * 1e6);
     return Median(us);
   };
   const double blocksUs = partUs(blocks), spritesUs = partUs(sprites), flipUs = partUs(flip);
-  const double banksUs = partUs(banks);
+  const double banksUs = partUs(banks), pollUs = partUs(poll), boundPageUs = partUs(boundPage);
   return "{\"variant\":" + Quoted(std::string(RowTransfer::Name(variant))) +
          ",\"frameLoopUs\":" + Figure(1e6 / loopFps) + ",\"boundUs\":" + Figure(1e6 / boundFps) +
          ",\"ratio\":" + Figure(loopFps / boundFps) + ",\"frameLoopFps\":" + Figure(loopFps) +
          ",\"boundFps\":" + Figure(boundFps) + ",\"repetitions\":" + std::to_string(repetitions) +
          ",\"seconds\":" + Figure(seconds) + ",\"blocksUs\":" + Figure(blocksUs) +
          ",\"spritesUs\":" + Figure(spritesUs) + ",\"flipUs\":" + Figure(flipUs) + ",\"banksUs\":" + Figure(banksUs) +
-         ",\"picture\":\"" + (same ? "identical" : "DIFFERENT") + "\"}";
+         ",\"pollUs\":" + Figure(pollUs) + ",\"boundPageUs\":" + Figure(boundPageUs) + ",\"picture\":\"" +
+         (same ? "identical" : "DIFFERENT") + "\"}";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 
 import websocket  # Debian: python3-websocket
@@ -76,7 +77,10 @@ def devtools_port(profile, browser, deadline):
 
 def measure_once(port, url, timeout):
     """Opens url in a new tab and waits for window.vbebench.measure."""
-    request = urllib.request.Request(f'http://127.0.0.1:{port}/json/new?{url}', method='PUT')
+    # Quoted: DevTools reads the new tab's address from the whole query, which
+    # it would otherwise cut at the page's own first '&'.
+    address = urllib.parse.quote(url, safe=':/')
+    request = urllib.request.Request(f'http://127.0.0.1:{port}/json/new?{address}', method='PUT')
     with urllib.request.urlopen(request, timeout=30) as response:
         tab = json.load(response)
     ws = websocket.create_connection(tab['webSocketDebuggerUrl'], timeout=30)
@@ -142,13 +146,18 @@ def main():
                     print(f'{variant}: {result["error"]}')
                     status = 1
                     continue
+                if variant != 'auto' and result.get('variant') != variant:
+                    print(f'{variant}: the page measured {result.get("variant")} instead')
+                    status = 1
+                    continue
                 ratios[variant].append(result['ratio'])
                 print(f'run {run + 1} {variant}: frame loop {result["frameLoopUs"]:.2f} us '
                       f'({result["frameLoopFps"]:.0f} frames/s), memory.copy bound {result["boundUs"]:.2f} us '
                       f'({result["boundFps"]:.0f} frames/s), {result["ratio"]:.2f} x the bound, '
                       f'picture {result["picture"]}; parts: blocks {result["blocksUs"]:.2f} us, '
                       f'sprites {result["spritesUs"]:.2f} us, flip {result["flipUs"]:.2f} us '
-                      f'(its bank selects {result.get("banksUs", 0):.2f} us)')
+                      f'(its bank selects {result.get("banksUs", 0):.2f} us; the bound copies the page in '
+                      f'{result.get("boundPageUs", 0):.2f} us), keyboard poll {result.get("pollUs", 0):.2f} us')
                 if result['picture'] != 'identical':
                     status = 1
         for variant, values in ratios.items():

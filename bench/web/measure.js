@@ -86,7 +86,9 @@ async function vbebenchMeasure(query, element) {
          'frame loop: ' + result.ratio.toFixed(2) + ' x memcpy bound (medians of ' + result.repetitions +
          ' interleaved repetitions; picture after 700 frames ' + result.picture + ')\n' +
          'parts: title blocks ' + result.blocksUs.toFixed(2) + ' us, sprites ' + result.spritesUs.toFixed(2) +
-         ' us, flip ' + result.flipUs.toFixed(2) + ' us (its bank selects ' + result.banksUs.toFixed(2) + ' us)');
+         ' us, flip ' + result.flipUs.toFixed(2) + ' us (its bank selects ' + result.banksUs.toFixed(2) +
+         ' us; the bound copies the page in ' + result.boundPageUs.toFixed(2) + ' us), keyboard poll ' +
+         result.pollUs.toFixed(2) + ' us');
   }
   return result;
 }
