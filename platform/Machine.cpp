@@ -25,6 +25,7 @@
 #include "platform/dos/RuntimeWiring.h"
 #include "platform/host/Hint.h"
 #include "platform/host/OutputFailure.h"
+#include "platform/host/Posix.h"
 #include "platform/host/Signals.h"
 #include "platform/host/StatusLine.h"
 #include "platform/host/Terminal.h"
@@ -64,6 +65,7 @@ struct MachineState {
   bool Powered = false;
   bool Test = false;
   int ShutdownStep = 0;
+  uint64_t Frames = 0;  // the frames ticked since power-on
 };
 
 MachineState machine;
@@ -107,12 +109,23 @@ void BeforeConsoleWrite() {
   StatusLineErase();
 }
 
-// Each keyboard poll: the frame's time, the display's share, and the status
-// line's.
-void EachKeyboardPoll() {
-  FrameProbePoll();
-  DisplayPoll();
-  StatusLinePoll();
+// The frame's tick, at each keyboard poll: the clock read once, and the tick
+// handed to the probe, then to the display and the status line.
+void TickFrame() {
+  const FrameTick tick{MonotonicNs(), ++machine.Frames};
+  FrameProbeTick(tick);
+  DisplayTick(tick);
+  StatusLineTick(tick.Time);
+}
+
+// The status line's figures: the probe's, since the run's first frame.
+StatusFigures StatusFiguresOfProbe() {
+  const FrameTick first = FrameProbeFirst();
+  const FrameTick last = FrameProbeLast();
+  return {.FramesPerSecond = FramesPerSecond(first, last),
+          .Seconds = static_cast<double>(last.Time - first.Time) / Second,
+          .Frames = last.Frame,
+          .FrameUsP99 = static_cast<double>(HistogramPercentile(FrameProbeTimes(), 99)) / 1000};
 }
 
 // After a fault report: division by zero (run-time error 200) right after a
@@ -197,7 +210,7 @@ void OpenClosedStandardDescriptors() {
 // trace file when one is set.
 void PowerOn(const Settings& settings, bool test, std::string& refusal) {
   Shutdown();
-  machine = MachineState{true, test, 0};
+  machine = MachineState{.Powered = true, .Test = test};
   RuntimePowerOn({.HeapSize = settings.HeapSize, .Test = test, .Shutdown = Shutdown, .FaultReported = FaultReported});
   OutputForgetFailures();
 
@@ -232,14 +245,14 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
                      .Ends = ends,
                      .Frames = settings.Frames,
                      .Seconds = settings.Seconds,
-                     .FrameP99Ns = [] { return HistogramPercentile(FrameProbeTimes(), 99); }});
+                     .Figures = StatusFiguresOfProbe});
 
   KeyBufferPowerOn();
   KeyScriptPowerOn({.Frames = settings.Frames, .Seconds = settings.Seconds});
   const bool readInput = !test && !KeyScriptSet();
   const bool terminal = readInput && isatty(STDIN_FILENO) != 0;
   InputReaderPowerOn({.Fd = readInput ? STDIN_FILENO : -1, .Terminal = terminal});
-  KeyboardPowerOn({.Poll = EachKeyboardPoll, .Break = BreakTakesEffect});
+  KeyboardPowerOn({.FrameTick = TickFrame, .Break = BreakTakesEffect});
   if (!test) {
     SignalsInstall({.Break = KeyBufferRequestBreak,
                     .BeforeEnd = EndingBySignal,

@@ -6,33 +6,12 @@
 // the keys, shows the console, and at the end the report and the result
 // record.
 //
-// The hand-offs live in the module's shared memory; their layouts are
-// platform/web/PageScreen.h (the pictures) and keyboard/KeyBuffer.h's KeyLine
-// (the keys).
+// The module's functions that the page calls on its own thread (the
+// pictures as the canvas's colours, the figures, the keys and the break) are
+// platform/web/PageScreen.h.
 'use strict';
 
-const Screen = {
-  Width: 640,
-  Height: 400,
-  PictureBytes: 256768, // 640 x 400 pixels, then 256 DAC entries of 3 bytes
-  Middle: 770304,
-  Wanted: 770308,
-  Frames: 770312,
-  Fresh: 4,
-};
-const KeyLine = { Size: 256, Produced: 256, Consumed: 260 };
 const RecordPath = '/tmp/vbebench-result.jsonl';
-
-// The PC scan codes of the keys without a character code: the program reads
-// 0 and then the scan code, as from the native keyboard.
-const ScanCodes = {
-  Home: 0x47, ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4b, ArrowRight: 0x4d, End: 0x4f,
-  ArrowDown: 0x50, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
-  F1: 0x3b, F2: 0x3c, F3: 0x3d, F4: 0x3e, F5: 0x3f, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44,
-  F11: 0x85, F12: 0x86,
-};
-const ControlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
-const Enter = 13;
 const Refused = 64; // the exit code of refused settings
 
 // A module of one function that returns a v128: valid only where the browser
@@ -43,9 +22,7 @@ const simd = WebAssembly.validate(new Uint8Array([
 const el = (id) => document.getElementById(id);
 const canvas = el('screen');
 const context = canvas.getContext('2d', { alpha: false });
-const image = context.createImageData(Screen.Width, Screen.Height);
-const rgba = new Uint32Array(image.data.buffer);
-const palette = new Uint32Array(256);
+let image = null; // the canvas's picture, once the module has told its size
 
 // What the tests read: the state ('loading', 'running', 'ended' or
 // 'cannot run') and, in states, each state entered with the hint shown then.
@@ -71,27 +48,11 @@ function cannotRun(reason) {
   enter('cannot run', 'cannot run', '', 'cannot run: ' + reason);
 }
 
-// The codes of a keydown, as the native keyboard gives them; none for a key
-// that gives nothing (a modifier alone, a character outside ASCII).
-function keyCodes(event) {
-  const key = event.key;
-  if (key in ControlKeys) return [ControlKeys[key]];
-  if (key in ScanCodes) return [0, ScanCodes[key]];
-  if (key.length !== 1) return [];
-  const code = key.charCodeAt(0);
-  if (event.ctrlKey && /^[a-z]$/i.test(key)) return [(code | 0x20) - 0x60];
-  return code < 0x80 ? [code] : [];
-}
-
-function putKeys(codes) {
-  if (!run || !run.keys || codes.length === 0) return;
-  const words = run.words();
-  const produced = Atomics.load(words, (run.keys + KeyLine.Produced) >> 2);
-  const consumed = Atomics.load(words, (run.keys + KeyLine.Consumed) >> 2);
-  if (produced - consumed + codes.length > KeyLine.Size) return; // full: dropped, as natively
-  const bytes = run.bytes();
-  codes.forEach((code, i) => { bytes[run.keys + ((produced + i) % KeyLine.Size)] = code; });
-  Atomics.store(words, (run.keys + KeyLine.Produced) >> 2, produced + codes.length);
+// A key for the program: the module gives it the native keyboard's codes.
+// The number of codes (0: a key that gives nothing).
+function putKey(key, ctrl) {
+  if (!run || !run.module || run.ended) return 0;
+  return run.module.ccall('VbebenchPageKey', 'number', ['string', 'number'], [key, ctrl ? 1 : 0]);
 }
 
 document.addEventListener('keydown', (event) => {
@@ -102,55 +63,28 @@ document.addEventListener('keydown', (event) => {
     if (run.module) run.module._VbebenchPageBreak();
     return;
   }
-  const codes = keyCodes(event);
-  if (codes.length === 0) return;
+  if (putKey(event.key, event.ctrlKey) === 0) return;
   if (!event.ctrlKey && !event.metaKey && !event.altKey) event.preventDefault();
-  putKeys(codes);
 });
-canvas.addEventListener('click', () => putKeys([Enter]));
+canvas.addEventListener('click', () => putKey('Enter', false));
 
-// The picture i of the hand-off into the canvas: palette indices through the
-// DAC (6-bit intensities scaled to 8 bits, as the native display and the
-// screenshot scale them).
-function draw(i) {
-  const bytes = run.bytes();
-  const base = run.screen + i * Screen.PictureBytes;
-  const dac = base + Screen.Width * Screen.Height;
-  const scale = (v) => Math.floor(((v & 0x3f) * 255 + 31) / 63);
-  for (let c = 0; c < 256; ++c) {
-    const r = scale(bytes[dac + 3 * c]), g = scale(bytes[dac + 3 * c + 1]), b = scale(bytes[dac + 3 * c + 2]);
-    palette[c] = (0xff000000 | (b << 16) | (g << 8) | r) >>> 0;
-  }
-  const pixels = bytes.subarray(base, base + Screen.Width * Screen.Height);
-  for (let p = 0; p < pixels.length; ++p) rgba[p] = palette[pixels[p]];
+// Takes the fresh picture, if any, as the canvas's colours, and draws it.
+function takeFresh() {
+  const colours = run.module._VbebenchPageTake();
+  if (colours === 0) return;
+  image.data.set(run.module.HEAPU8.subarray(colours, colours + image.data.length));
   context.putImageData(image, 0, 0);
 }
 
-// Takes the fresh picture, if any, and draws it.
-function takeFresh() {
-  const words = run.words();
-  const middle = (run.screen + Screen.Middle) >> 2;
-  if ((Atomics.load(words, middle) & Screen.Fresh) === 0) return;
-  run.front = Atomics.exchange(words, middle, run.front) & 3;
-  draw(run.front);
-}
-
 // Once per animation frame: asks the program for a picture, draws the one it
-// handed over, and counts the frames.
-function animationFrame(now) {
-  if (!run || run.ended || !run.screen) return;
-  const words = run.words();
-  Atomics.store(words, (run.screen + Screen.Wanted) >> 2, 1);
+// handed over, and shows the frames and their rate.
+function animationFrame() {
+  if (!run || run.ended || !run.module) return;
+  run.module._VbebenchPageWant();
   takeFresh();
-  const frames = Atomics.load(words, (run.screen + Screen.Frames) >> 2);
-  window.vbebench.frames = frames;
-  if (now - run.rateStart >= 500) {
-    if (frames >= run.rateFrames && run.rateStart > 0) {
-      el('fps').textContent = ((frames - run.rateFrames) * 1000 / (now - run.rateStart)).toFixed(1);
-    }
-    run.rateStart = now;
-    run.rateFrames = frames;
-  }
+  window.vbebench.frames = run.module._VbebenchPageFrames();
+  const tenths = run.module._VbebenchPageRate();
+  if (tenths >= 0) el('fps').textContent = (tenths / 10).toFixed(1);
   requestAnimationFrame(animationFrame);
 }
 
@@ -199,9 +133,9 @@ function ended(code) {
   if (!run || run.ended) return;
   run.ended = true;
   const module = run.module;
-  if (run.screen) {
+  if (module) {
     takeFresh(); // the last picture: the one the native screenshot shows
-    window.vbebench.frames = Atomics.load(run.words(), (run.screen + Screen.Frames) >> 2);
+    window.vbebench.frames = module._VbebenchPageFrames();
   }
   let record = null;
   try {
@@ -249,10 +183,8 @@ function start() {
   el('fps').textContent = '\u2013';
   enter('loading', 'loading', '', 'loading');
   const query = programQuery();
-  const current = { module: null, screen: 0, keys: 0, front: 2, ended: false, rateStart: 0, rateFrames: 0 };
+  const current = { module: null, ended: false };
   run = current;
-  current.bytes = () => current.module.HEAPU8;
-  current.words = () => current.module.HEAPU32;
   const loading = createVbebench({
     arguments: [query],
     mainScriptUrlOrBlob: moduleScript,
@@ -263,8 +195,14 @@ function start() {
     onExit: (code) => { if (run === current) ended(code); },
     onRuntimeInitialized() {
       current.module = this;
-      current.screen = this._VbebenchPageScreen();
-      current.keys = this._VbebenchPageKeys();
+      const layout = this._VbebenchPageLayout() >> 2;
+      const width = this.HEAPU32[layout], height = this.HEAPU32[layout + 1];
+      if (!image || image.width !== width || image.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        image = context.createImageData(width, height);
+        fitCanvas();
+      }
     },
   });
   loading.catch((error) => { if (run === current) cannotRun('vbebench: the module did not start: ' + error); });
@@ -297,8 +235,8 @@ function fitCanvas() {
   const around = el('title').offsetHeight + el('bar').offsetHeight + el('hint').offsetHeight + 2 * 8 + padding;
   const height = Math.max(window.innerHeight - around, window.innerHeight / 2);
   const deviceWidth = Math.floor(width * ratio + 0.01), deviceHeight = Math.floor(height * ratio + 0.01);
-  const scale = Math.floor(Math.min(deviceWidth / Screen.Width, deviceHeight / Screen.Height));
-  let w = Screen.Width * scale, h = Screen.Height * scale;
+  const scale = Math.floor(Math.min(deviceWidth / canvas.width, deviceHeight / canvas.height));
+  let w = canvas.width * scale, h = canvas.height * scale;
   if (scale < 1) {
     w = Math.max(8, Math.floor(Math.min(deviceWidth, deviceHeight * 1.6) / 8) * 8);
     h = w * 5 / 8;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The machine's frame-time probe: its cost at each keyboard poll (a read of
-// the monotonic clock and a histogram count), alone and with the samples
-// log's intervals, and that cost as a share of a whole frame.
+// The machine's frame-time probe: its cost at each frame's tick (the
+// machine's read of the monotonic clock and the probe's histogram count),
+// alone and with the samples log's intervals, and that cost as a share of a
+// whole frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "benchmark/Benchmark.h"
 #include "common/BenchScene.h"
+#include "platform/host/Posix.h"
 #include "platform/probe/FrameProbe.h"
 #include "video13h/RowTransfer.h"
 
@@ -27,20 +29,21 @@ double FrameNs() {
   return taken.count() / Frames;
 }
 
-// FrameProbePoll alone; the counters give a frame's time and the probe's
+// A frame's tick alone; the counters give a frame's time and the probe's
 // share of it in percent (its cost per poll times the frames per second).
-void BM_FrameProbePoll(benchmark::State& state) {
+void BM_FrameProbeTick(benchmark::State& state) {
   const bool intervals = state.range(0) != 0;
   const double frameNs = FrameNs();
   Platform::FrameProbePowerOn(Platform::FrameProbeConfig{.IntervalDone = intervals ? IgnoreInterval : nullptr});
+  uint64_t frame = 0;
   for (auto _ : state) {
-    Platform::FrameProbePoll();
+    Platform::FrameProbeTick({Platform::MonotonicNs(), ++frame});
     benchmark::ClobberMemory();
   }
   const auto start = std::chrono::steady_clock::now();
   constexpr int Polls = 1'000'000;
   for (int i = 0; i < Polls; ++i) {
-    Platform::FrameProbePoll();
+    Platform::FrameProbeTick({Platform::MonotonicNs(), ++frame});
     benchmark::ClobberMemory();
   }
   const std::chrono::duration<double, std::nano> taken = std::chrono::steady_clock::now() - start;
@@ -51,6 +54,6 @@ void BM_FrameProbePoll(benchmark::State& state) {
   state.SetLabel(intervals ? "with samples intervals" : "histogram only");
   Platform::FrameProbePowerOn(Platform::FrameProbeConfig{});
 }
-BENCHMARK(BM_FrameProbePoll)->ArgName("samples")->Arg(0)->Arg(1)->Iterations(2'000'000);
+BENCHMARK(BM_FrameProbeTick)->ArgName("samples")->Arg(0)->Arg(1)->Iterations(2'000'000);
 
 }  // namespace

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The display: what a person sees. Like a CRT controller it runs on its own:
 // the window is drawn on a thread of the display's, and the program's share
-// is a copy of the picture into a hand-off buffer at most about 70 times a
-// second, made at the keyboard poll. The screenshot is written from video
-// memory on the program's thread.
+// is a copy of the picture into the hand-off (HandOff.h) at most about 70
+// times a second, made at the frame's tick. The screenshot is written from
+// video memory on the program's thread.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "platform/probe/FrameProbe.h"
 
 namespace Platform {
 
@@ -30,9 +32,9 @@ std::string DisplayPowerOn(const DisplayConfig& config);
 // hides the window; entering it shows the window.
 void DisplayModeSet(uint16_t oldMode, uint16_t newMode);
 
-// The program's share, once a frame: between refreshes a counter and a clock
-// read; at a refresh, the copy into the hand-off buffer.
-void DisplayPoll();
+// The program's share, at each frame's tick: between refreshes a comparison;
+// at a refresh, the copy into the hand-off.
+void DisplayTick(const FrameTick& tick);
 
 // True while a graphics mode is set and a window shows it.
 bool DisplayWindowShown();

@@ -53,7 +53,8 @@ void Close() {
 void WindowClosed();
 void Poll();
 
-// A host environment variable, or nullptr when it is unset or empty.
+// A host environment variable, or nullptr when it is unset or empty: an empty
+// DISPLAY or WAYLAND_DISPLAY names no display, and is told as unset.
 const char* Variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != 0 ? value : nullptr;
@@ -181,7 +182,7 @@ bool Open(const Display::Input& handOn, std::string& why) {
   state.WaylandAbsent.clear();
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     std::string drivers;
-    if (std::getenv("DISPLAY") != nullptr) drivers += "x11,";
+    if (Variable("DISPLAY") != nullptr) drivers += "x11,";
     if (const char* wayland = Variable("WAYLAND_DISPLAY"); wayland != nullptr) {
       state.WaylandAbsent = WaylandAbsent(wayland);
       if (state.WaylandAbsent.empty()) drivers += "wayland,";
@@ -189,7 +190,7 @@ bool Open(const Display::Input& handOn, std::string& why) {
     drivers += "KMSDRM";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (std::getenv("DISPLAY") != nullptr) CatchXErrors();
+  if (Variable("DISPLAY") != nullptr) CatchXErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(why);
   state.VideoUp = true;
   state.Window = SDL_CreateWindow("vbebench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Display::Width,

@@ -4,7 +4,11 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <string>
+
+#include "platform/host/OutputFailure.h"
+#include "platform/pc/AdapterWiring.h"
 
 namespace Platform::Screenshot {
 
@@ -65,6 +69,17 @@ bool Encode(const Display::Picture& picture, std::string& bytes, std::string& wh
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+void Take(const OutputFile& file) {
+  if (file.Path.empty()) return;
+  std::string png, why;
+  if (Encode(Display::PictureOf(VideoMemory(), DacEntries()), png, why)) {
+    const int error = OutputReplace(file, png);
+    if (error == 0) return;
+    why = std::strerror(error);
+  }
+  OutputReportFailure(file, why);
 }
 
 }  // namespace Platform::Screenshot

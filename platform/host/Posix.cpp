@@ -10,8 +10,6 @@ namespace Platform {
 
 namespace {
 
-constexpr int64_t Second = 1000000000;
-
 int64_t Nanoseconds(clockid_t id) {
   timespec t{};
   clock_gettime(id, &t);
@@ -33,8 +31,6 @@ int WriteAll(int fd, const char* bytes, std::size_t size, std::atomic<std::size_
 }
 
 int64_t MonotonicNs() { return Nanoseconds(CLOCK_MONOTONIC); }
-
-int64_t CoarseMonotonicNs() { return Nanoseconds(CLOCK_MONOTONIC_COARSE); }
 
 EverySignalBlocked::EverySignalBlocked() {
   sigset_t all;

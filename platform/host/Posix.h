@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The host's POSIX services that the devices share, each written once: a
-// write that sends everything, the monotonic clocks, and a thread that takes
+// write that sends everything, the monotonic clock, and a thread that takes
 // no signals.
 #pragma once
 #include <signal.h>
@@ -20,12 +20,11 @@ namespace Platform {
 // Async-signal-safe.
 int WriteAll(int fd, const char* bytes, std::size_t size, std::atomic<std::size_t>* sent = nullptr);
 
-// The monotonic clock, in nanoseconds.
-int64_t MonotonicNs();
+// A second of the clock below, in nanoseconds.
+constexpr int64_t Second = 1'000'000'000;
 
-// The coarse monotonic clock, in nanoseconds: read from the vDSO, no system
-// call; it moves in steps of a few milliseconds.
-int64_t CoarseMonotonicNs();
+// The monotonic clock, in nanoseconds: read from the vDSO, no system call.
+int64_t MonotonicNs();
 
 // Blocks every signal on the calling thread while it lives, and then puts the
 // thread's mask back; a thread started meanwhile inherits the full mask.

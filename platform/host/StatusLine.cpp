@@ -17,7 +17,6 @@ namespace Platform {
 
 namespace {
 
-constexpr int64_t Second = 1000000000;
 constexpr int64_t FirstShown = Second;   // from the first second on
 constexpr int64_t Rewrite = Second / 2;  // at most twice a second
 constexpr char Erase[] = "\r\033[K";
@@ -31,8 +30,7 @@ struct StatusLineState {
   std::atomic<bool> Shown{false};
   std::atomic<bool> Resized{false};
   int Columns = AssumedColumns;
-  uint32_t Frames = 0;
-  int64_t FirstPoll = -1;
+  bool Ticked = false;
   int64_t NextRewrite = 0;
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -46,19 +44,17 @@ int Columns() {
   return AssumedColumns;
 }
 
-void Show(int64_t now) {
+void Show() {
+  const StatusFigures figures = status.Config.Figures();
   StatusEnd end;
   end.How = status.Config.Ends;
-  const double elapsed = static_cast<double>(now - status.FirstPoll) / Second;
-  end.SecondsLeft = status.Config.Seconds - elapsed;
-  end.FramesLeft = status.Config.Frames > status.Frames ? status.Config.Frames - status.Frames : 0;
-  // The frames finished since the first poll, over the time since then.
-  const double perSecond = static_cast<double>(status.Frames - 1) / elapsed;
+  end.SecondsLeft = status.Config.Seconds - figures.Seconds;
+  end.FramesLeft =
+      status.Config.Frames > figures.Frames ? static_cast<uint32_t>(status.Config.Frames - figures.Frames) : 0;
   if (status.Resized.exchange(false)) status.Columns = Columns();
   // Short of the last column, so that the line never wraps: a wrapped line
   // could not be erased.
-  const double p99Us = status.Config.FrameP99Ns != nullptr ? static_cast<double>(status.Config.FrameP99Ns()) / 1000 : 0;
-  std::string text = StatusText(perSecond, end, p99Us);
+  std::string text = StatusText(figures.FramesPerSecond, end, figures.FrameUsP99);
   const std::size_t room = static_cast<std::size_t>(status.Columns - 1);
   if (text.size() > room) text.resize(room);
   const std::string line = "\r" + text + "\033[K";
@@ -99,25 +95,22 @@ bool StatusLineCanErase(const char* term) { return term != nullptr && *term != 0
 void StatusLinePowerOn(const StatusLineConfig& config) {
   StatusLineErase();
   status.Config = config;
-  status.Config.Keep = config.Keep && StatusLineCanErase(std::getenv("TERM"));
+  status.Config.Keep = config.Keep && config.Figures != nullptr && StatusLineCanErase(std::getenv("TERM"));
   status.Resized.store(false);
   status.Columns = status.Config.Keep ? Columns() : AssumedColumns;
-  status.Frames = 0;
-  status.FirstPoll = -1;
+  status.Ticked = false;
 }
 
-void StatusLinePoll() {
+void StatusLineTick(int64_t now) {
   if (!status.Config.Keep) return;
-  ++status.Frames;
-  const int64_t now = CoarseMonotonicNs();
-  if (status.FirstPoll < 0) {
-    status.FirstPoll = now;
+  if (!status.Ticked) {
+    status.Ticked = true;
     status.NextRewrite = now + FirstShown;
     return;
   }
   if (now < status.NextRewrite) return;
   status.NextRewrite = now + Rewrite;
-  Show(now);
+  Show();
 }
 
 void StatusLineResized() { status.Resized.store(true); }

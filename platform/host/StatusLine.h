@@ -19,6 +19,14 @@ struct StatusEnd {
   uint32_t FramesLeft = 0;
 };
 
+// The run's figures since its first frame, as the line shows them.
+struct StatusFigures {
+  double FramesPerSecond = 0;
+  double Seconds = 0;     // the time since the first frame
+  uint64_t Frames = 0;    // the frames so far, the first included
+  double FrameUsP99 = 0;  // the p99 frame time so far; 0: the rate alone
+};
+
 struct StatusLineConfig {
   // The line is kept on standard error (the machine keeps it when standard
   // error is a terminal, no window is shown and no test runs).
@@ -27,16 +35,17 @@ struct StatusLineConfig {
   StatusEnd::Kind Ends = StatusEnd::AnyKey;
   uint32_t Frames = 0;
   double Seconds = 0;
-  // Where the line reads the p99 frame time so far, in nanoseconds (none:
-  // the line shows the rate alone).
-  uint64_t (*FrameP99Ns)() = nullptr;
+  // Where the line reads the run's figures so far (the frame probe's); none:
+  // the line is never shown.
+  StatusFigures (*Figures)() = nullptr;
 };
 
 void StatusLinePowerOn(const StatusLineConfig& config);
 
-// Counts a frame; called by every keyboard poll. Between rewrites it costs a
-// counter and a read of the coarse clock (no system call).
-void StatusLinePoll();
+// Once a frame, with the frame's time (monotonic, ns): the line is first
+// shown a second after the first frame, then rewritten at most twice a
+// second. Between rewrites it costs a comparison.
+void StatusLineTick(int64_t now);
 
 // Erases the line when it is shown. Async-signal-safe.
 void StatusLineErase();

@@ -41,7 +41,7 @@ void KeyboardEmpty() {
 }
 
 bool KeyWaiting() {
-  if (keyboard.Hooks.Poll != nullptr) keyboard.Hooks.Poll();
+  if (keyboard.Hooks.FrameTick != nullptr) keyboard.Hooks.FrameTick();
   if (KeyBufferBreakRequested()) return true;
   if (KeyScriptSet()) return KeyScriptPoll();
   InputReaderStart();

@@ -8,9 +8,9 @@
 namespace Platform {
 
 struct KeyboardHooks {
-  // Each poll, before anything else: the display's refresh (at most about 70
-  // times a second) and anything else that runs once a frame.
-  void (*Poll)() = nullptr;
+  // Each poll, before anything else: the machine's frame tick (the frame loop
+  // polls once a frame). The keyboard itself only polls keys.
+  void (*FrameTick)() = nullptr;
   // Makes a pending break take effect; does not return.
   void (*Break)() = nullptr;
 };

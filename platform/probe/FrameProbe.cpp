@@ -10,7 +10,9 @@ namespace {
 struct ProbeState {
   FrameProbeConfig Config;
   int64_t PoweredOn = 0;
-  int64_t Previous = -1;    // the last poll's time; -1 before the first
+  int64_t Previous = -1;    // the last tick's time; -1 before the first
+  FrameTick First;          // the run's first tick
+  FrameTick Last;           // its latest
   int64_t Origin = 0;       // where the run's time begins
   int64_t IntervalEnd = 0;  // the end of the interval under way
   FrameHistogram Times;     // every frame
@@ -29,7 +31,7 @@ void TellInterval(int64_t end) {
   HistogramClear(probe.Interval);
 }
 
-// The first poll: the run's time begins at the program's first clock reading.
+// The first tick: the run's time begins at the program's first clock reading.
 void Begin() {
   const int64_t origin = probe.Config.Origin != nullptr ? probe.Config.Origin() : 0;
   probe.Origin = origin != 0 ? origin : probe.PoweredOn;
@@ -39,25 +41,43 @@ void Begin() {
 
 }  // namespace
 
+double FramesPerSecond(const FrameTick& from, const FrameTick& to) {
+  return static_cast<double>(to.Frame - from.Frame) * Second / static_cast<double>(to.Time - from.Time);
+}
+
+void FrameRateRestart(FrameRateWindow& window, const FrameTick& tick) { window.Start = tick; }
+
+bool FrameRateTake(FrameRateWindow& window, const FrameTick& tick, double& perSecond) {
+  if (tick.Time - window.Start.Time < window.Length) return false;
+  perSecond = FramesPerSecond(window.Start, tick);
+  window.Start = tick;
+  return true;
+}
+
 void FrameProbePowerOn(const FrameProbeConfig& config) {
   probe.Config = config;
   probe.PoweredOn = MonotonicNs();
   probe.Previous = -1;
+  probe.First = FrameTick{};
+  probe.Last = FrameTick{};
   probe.Origin = 0;
   probe.IntervalEnd = 0;
   HistogramClear(probe.Times);
   HistogramClear(probe.Interval);
 }
 
-void FrameProbePoll() {
-  const int64_t now = MonotonicNs();
-  if (probe.Previous < 0) [[unlikely]]
+void FrameProbeTick(const FrameTick& tick) {
+  const int64_t now = tick.Time;
+  if (probe.Previous < 0) [[unlikely]] {
     Begin();
+    probe.First = tick;
+  }
+  probe.Last = tick;
   const int64_t taken = now > probe.Previous ? now - probe.Previous : 0;
   probe.Previous = now;
   HistogramRecord(probe.Times, static_cast<uint64_t>(taken));
   if (probe.Config.IntervalDone == nullptr) return;
-  // The intervals that this poll leaves behind, the empty ones included.
+  // The intervals that this tick leaves behind, the empty ones included.
   while (now >= probe.IntervalEnd) [[unlikely]] {
       TellInterval(probe.IntervalEnd);
       probe.IntervalEnd += SampleIntervalNs;
@@ -69,6 +89,10 @@ void FrameProbeFinish() {
   if (probe.Config.IntervalDone == nullptr || probe.Interval.Total == 0) return;
   TellInterval(probe.Previous);
 }
+
+FrameTick FrameProbeFirst() { return probe.First; }
+
+FrameTick FrameProbeLast() { return probe.Last; }
 
 const FrameHistogram& FrameProbeTimes() { return probe.Times; }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The machine on a page: what the page's entry point calls. The program runs
 // on a worker beside the page (emscripten's threads); the page's script
-// reads the picture and writes the keys through the module's shared memory
-// (PageScreen.h, PageKeys), shows the console's lines and, at the end, the
-// result record.
+// takes the pictures and hands over the keys through the module's functions
+// on its own thread (PageScreen.h), shows the console's lines and, at the
+// end, the result record.
 #pragma once
 #include <string_view>
 

@@ -1,45 +1,46 @@
 // SPDX-License-Identifier: MIT
-// The display's hand-off to the page: three pictures in the module's shared
-// memory, as the native display hands pictures to its thread. The program
-// fills its own picture when the page asks for one (once per animation
-// frame) and swaps it with the middle one; the page's script swaps the
-// middle one with its own when a fresh one is there, turns it into colours
-// and draws it into the canvas. Neither ever waits for the other. The page's
-// script (web/page.js) reads this layout by the offsets below.
+// What the page's script calls in the module, on the page's own thread: the
+// display's hand-off (display/HandOff.h) taken there as the native display's
+// thread takes it, the pictures turned into the canvas's colours, the
+// figures the probe gives, and the keys. The page's script (web/page.js)
+// knows nothing of the module's memory but the canvas's colours it is given.
 #pragma once
-#include <array>
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
-
-#include "platform/pc/Adapter.h"
 
 namespace Platform::PageScreen {
 
-// Video memory at linear addresses 0..255999 and the DAC's 6-bit entries.
-struct Picture {
-  std::array<uint8_t, GraphicsWidth * GraphicsHeight> Pixels;
-  std::array<DacColour, 256> Dac;
+// The canvas's size, read once at start-up.
+struct Layout {
+  uint32_t Width;
+  uint32_t Height;
 };
-
-// Set in Middle beside the picture's index when the program has handed it
-// over since the page last took one.
-constexpr uint32_t Fresh = 4;
-
-struct Shared {
-  std::array<Picture, 3> Pictures;
-  std::atomic<uint32_t> Middle;  // the middle picture's index, with Fresh
-  std::atomic<uint32_t> Wanted;  // the page: 1 at each animation frame; the program: 0 as it hands one over
-  std::atomic<uint32_t> Frames;  // the frames (keyboard polls) since the graphics mode was set
-  std::atomic<uint32_t> Shown;   // 1 while a graphics mode is set and the canvas shows it
-};
-
-// The page's script reads these offsets.
-static_assert(sizeof(Picture) == 256768);
-static_assert(offsetof(Shared, Middle) == 770304);
-static_assert(offsetof(Shared, Wanted) == 770308);
-static_assert(offsetof(Shared, Frames) == 770312);
-static_assert(offsetof(Shared, Shown) == 770316);
-static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
 }  // namespace Platform::PageScreen
+
+extern "C" {
+
+// The canvas's size.
+const Platform::PageScreen::Layout* VbebenchPageLayout();
+
+// The page can draw a picture (once per animation frame).
+void VbebenchPageWant();
+
+// The fresh picture, if any, as the canvas's colours (Width x Height, four
+// bytes a pixel: red, green, blue, opaque); 0 when none is fresh.
+const uint8_t* VbebenchPageTake();
+
+// The frames since the graphics mode was set.
+uint32_t VbebenchPageFrames();
+
+// The frames per second over the latest half second, in tenths; -1 before
+// the first half second.
+int32_t VbebenchPageRate();
+
+// A keydown of the page: its key (the DOM's name: "a", "Enter", "ArrowUp")
+// and whether Ctrl was down, put on the window's key line as the codes the
+// native keyboard gives. The number of codes the key gives (0: none).
+int VbebenchPageKey(const char* key, int ctrl);
+
+// Ctrl+Pause on the page, as in the native window: the break request.
+void VbebenchPageBreak();
+}

@@ -200,6 +200,7 @@ TEST(Video, AWindowThatCannotBeOpenedIsRefusedAtStart) {
     const char* Why;
   } cases[] = {
       {nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
+      {"", "DISPLAY and WAYLAND_DISPLAY are unset"},  // an empty one names no display
       {":77", "the display \":77\" named by DISPLAY cannot be opened"},
   };
   for (const auto& c : cases) {
