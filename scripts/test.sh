@@ -13,12 +13,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The skips that a machine gives by design, by the reason that the test gives
-# (a pattern of the shell's): root cannot be kept out of a directory, and only
-# root can mount a file system. Any other skip fails the run.
+# The skips that a machine gives by design, each "PRESETS: REASON", both
+# patterns of the shell's, REASON as the test gives it: root cannot be kept
+# out of a directory, and only root can mount a file system; the WebAssembly
+# and the ARM builds have no AVX-512. Any other skip fails the run.
 expected_skips=(
-  "root writes any directory"
-  "a tmpfs cannot be mounted here (*); it takes root, or CAP_SYS_ADMIN"
+  "*: root writes any directory"
+  "*: a tmpfs cannot be mounted here (*); it takes root, or CAP_SYS_ADMIN"
+  "@(web-test|aarch64): this processor lacks avx512bw"
 )
 
 # Why a test was skipped, from ctest's log of the run: what GoogleTest's
@@ -39,10 +41,10 @@ skip_reason() {
 }
 
 expected_skip() {
-  local pattern
-  for pattern in "${expected_skips[@]}"; do
-    # shellcheck disable=SC2053 # the pattern is a pattern
-    [[ $1 == $pattern ]] && return 0
+  local entry
+  for entry in "${expected_skips[@]}"; do
+    # shellcheck disable=SC2053 # both sides of the entry are patterns
+    [[ $1 == ${entry%%: *} && $2 == ${entry#*: } ]] && return 0
   done
   return 1
 }
@@ -56,7 +58,7 @@ run_tests() {
   ctest --preset "$preset" -j2 | tee "$summary"
   while IFS= read -r name; do
     reason=$(skip_reason "$build/Testing/Temporary/LastTest.log" "$name")
-    if expected_skip "$reason"; then
+    if expected_skip "$preset" "$reason"; then
       echo "skipped as this machine must: $name: $reason"
     else
       echo "skipped: $name: $reason"
