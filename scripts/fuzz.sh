@@ -2,22 +2,28 @@
 # SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, one at a time:
-#   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default 10, all five)
-# Targets: LoadSprite LoadPalette TextToInt Settings ReportRecord. Each starts from its seed
-# corpus in tests/fuzz/corpus/<target> (and its dictionary tests/fuzz/<target>.dict
-# when there is one); new inputs go to BUILD/corpus/<target>, findings to
-# BUILD/findings. BUILD is build/fuzz, or $FUZZ_BUILD.
+#   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default 10, every target)
+# The targets are those tests/fuzz/CMakeLists.txt lists (the build writes them
+# into BUILD/tests/fuzz/targets.txt); a name it does not list is refused. Each
+# starts from its seed corpus in tests/fuzz/corpus/<target> (and its dictionary
+# tests/fuzz/<target>.dict when there is one); new inputs go to
+# BUILD/corpus/<target>, findings to BUILD/findings. BUILD is build/fuzz, or
+# $FUZZ_BUILD.
 # Prints one line per target with its executions; fails on a finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-10}
 shift || true
-targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(LoadSprite LoadPalette TextToInt Settings ReportRecord)
 out=${FUZZ_BUILD:-build/fuzz}
 case "$out" in /*) ;; *) out="$root/$out" ;; esac
 cmake --preset fuzz -B "$out" >/dev/null
+mapfile -t known <"$out/tests/fuzz/targets.txt"
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${known[@]}")
+for target in "${targets[@]}"; do
+  [[ " ${known[*]} " == *" $target "* ]] || { echo "fuzz.sh: no fuzz target $target (there are: ${known[*]})" >&2; exit 2; }
+done
 cmake --build "$out" -j2 >"$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
 mkdir -p "$out/findings"
 status=0

@@ -18,12 +18,11 @@ for f in bin/vbebench bin/vbebench-scene bin/vbebench-report share/man/man1/vbeb
 done
 
 # The man pages read cleanly with Debian's formatter.
-if command -v groff >/dev/null; then
-  for page in "$prefix"/share/man/man1/*.1.gz; do
-    warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
-    [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
-  done
-fi
+command -v groff >/dev/null || { echo "groff is needed (package groff-base, which scripts/deps.sh test installs)"; exit 1; }
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  warnings=$(gzip -dc "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
+  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+done
 
 "$prefix/bin/vbebench-scene" "$scratch/scene" >/dev/null
 version=$("$prefix/bin/vbebench" --version)
