@@ -52,16 +52,11 @@ void PowerOnHeadless() {
   static bool powered = false;
   if (powered) return;
   powered = true;
-  for (const char* name :
-       {"VBEBENCH_FRAMES", "VBEBENCH_CLOCK", "VBEBENCH_HEAP", "VBEBENCH_DOS_MEMORY", "VBEBENCH_VBE",
-        "VBEBENCH_VBE_GRANULARITY", "VBEBENCH_DPMI_REFUSE", "VBEBENCH_SCREENSHOT", "VBEBENCH_TRACE"}) {
-    ::unsetenv(name);
-  }
-  ::setenv("VBEBENCH_DISPLAY", "none", 1);
-  ::setenv("VBEBENCH_SECONDS", "1000000", 1);
   const fs::path dir = WriteSceneDir();
   fs::current_path(dir);
-  Platform::Boot(0, nullptr);
+  // Headless, and a run that no key and no frame count ends; nothing else of
+  // the process's environment counts.
+  Platform::Boot({.Environment = {"VBEBENCH_DISPLAY=none", "VBEBENCH_SECONDS=1000000"}});
   // The scene has been read once set-up is over; nothing needs the files then.
   std::atexit([] {
     std::error_code ignored;
