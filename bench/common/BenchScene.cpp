@@ -6,13 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "SceneArt.h"
 #include "benchmark/Benchmark.h"
-#include "benchmark/SceneFiles.h"
 #include "platform/Machine.h"
 #include "platform/Platform.h"
 #include "platform/dos/ConsoleWiring.h"
@@ -25,13 +23,6 @@ namespace {
 
 Picture From(const SceneArt::Picture& p) { return Picture{p.Width, p.Height, p.Pixels}; }
 
-void Write(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 }  // namespace
 
 std::array<uint8_t, 768> Palette() { return SceneArt::PaletteFileBytes(); }
@@ -42,8 +33,8 @@ fs::path WriteSceneDir() {
   std::string pattern = (fs::temp_directory_path() / "vbebench-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
   const fs::path dir(pattern);
-  for (const SceneArt::SceneFile& file : SceneArt::Files()) {
-    Write(dir / Benchmark::SceneFilePath(file.DosName), file.Bytes);
+  if (const std::string why = SceneArt::WriteScene(dir); !why.empty()) {
+    throw std::runtime_error("cannot write the scene: " + why);
   }
   return dir;
 }
