@@ -386,10 +386,4 @@ std::string SettingsUsage() {
   return text;
 }
 
-std::vector<std::string> SettingNames() {
-  std::vector<std::string> names;
-  for (const Setting& setting : Table) names.push_back(std::string(Prefix) + std::string(setting.Name));
-  return names;
-}
-
 }  // namespace Platform
