@@ -14,46 +14,26 @@
 
 namespace Platform {
 
-std::string UsageText() {
+std::string UsageText(const ProgramUsage& usage) {
   return "usage: vbebench [--help | --version]\n"
-         "\n"
-         "A graphics throughput benchmark on a small emulated PC: VBE mode 100h\n"
-         "(640 x 400, 256 colours), four scrolling title strips and 50 sprites drawn\n"
-         "into an off-screen page and copied into banked video memory, frame after\n"
-         "frame, until a key is pressed. Then it prints frames per second and KBytes\n"
-         "per second.\n"
-         "\n"
-         "It takes no other arguments. It reads its scene from the current directory:\n"
-         "PAL\\QUILX.PAL, TITLE\\TITLE1.CLB..TITLE4.CLB and GFX\\QUILX1-1.CLB..QUILX1-4.CLB\n"
-         "(vbebench-scene DIR writes them). The files must be writable by the user:\n"
-         "they are opened for reading and writing, as DOS opens them.\n"
+         "\n" +
+         std::string(usage.About) +
          "\n"
          "Settings (environment variables):\n" +
          SettingsUsage() +
          "\n"
-         "Exit codes:\n"
-         "  0    a completed run (also after a real-mode call that the DPMI host refused)\n"
-         "  1    no VBE, or a video error written on the console: a scene file missing,\n"
-         "       refused (read-only too) or malformed ends so\n"
-         "  2    the heap does not balance at the end\n"
-         "  64   a bad argument or setting; nothing was run\n"
-         "  74   an output could not be written (result file, samples log, trace,\n"
-         "       screenshot, standard output); the line on standard error says which\n"
-         "  100  run-time error: a scene image file shorter than its trailer says\n"
-         "  200  run-time error: no time passed between the clock readings (a division by 0)\n"
-         "  203  run-time error: the heap cannot supply a block (VBEBENCH_HEAP)\n"
-         "  204  run-time error: a heap block released that is not held\n"
-         "  255  a break (Ctrl-Break, or SIGINT)\n";
+         "Exit codes:\n" +
+         std::string(usage.ExitCodes);
 }
 
-ArgumentsOutcome JudgeArguments(int argc, const char* const* argv) {
+ArgumentsOutcome JudgeArguments(std::span<const std::string> arguments, const ProgramUsage& usage) {
   ArgumentsOutcome outcome;
-  if (argc <= 1) return outcome;
-  const std::string_view first = argv[1];
-  if (argc == 2 && (first == "--help" || first == "-h")) {
+  if (arguments.size() <= 1) return outcome;
+  const std::string_view first = arguments[1];
+  if (arguments.size() == 2 && (first == "--help" || first == "-h")) {
     outcome.ExitCode = 0;
-    outcome.Out = UsageText();
-  } else if (argc == 2 && first == "--version") {
+    outcome.Out = UsageText(usage);
+  } else if (arguments.size() == 2 && first == "--version") {
     outcome.ExitCode = 0;
     outcome.Out = "vbebench " + std::string(BuildVersion()) + "\n";
   } else {
@@ -62,34 +42,31 @@ ArgumentsOutcome JudgeArguments(int argc, const char* const* argv) {
     const bool known = first == "--help" || first == "-h" || first == "--version";
     outcome.ExitCode = 64;
     if (known) {
-      outcome.Err = "vbebench: unexpected argument \"" + Printable(argv[2]) + "\" after \"" + Printable(first) +
-                    "\"; it takes one argument at most, --help or --version\n";
+      outcome.Refusal = "vbebench: unexpected argument \"" + Printable(arguments[2]) + "\" after \"" +
+                        Printable(first) + "\"; it takes one argument at most, --help or --version";
     } else {
-      outcome.Err = "vbebench: unexpected argument \"" + Printable(first) +
-                    "\"; it takes none but --help and --version (settings are VBEBENCH_* environment "
-                    "variables; see vbebench --help)\n";
+      outcome.Refusal = "vbebench: unexpected argument \"" + Printable(first) +
+                        "\"; it takes none but --help and --version (settings are VBEBENCH_* environment "
+                        "variables; see vbebench --help)";
     }
   }
   return outcome;
 }
 
-void TakeArguments(int argc, const char* const* argv) {
-  const ArgumentsOutcome outcome = JudgeArguments(argc, argv);
-  if (outcome.ExitCode < 0) return;
-  // A closed output must not turn these lines into a SIGPIPE death.
+void AnswerAndEnd(const std::string& out) {
+  // A closed output must not turn the answer into a SIGPIPE death.
   std::signal(SIGPIPE, SIG_IGN);
   int error = 0;
-  if (std::fputs(outcome.Out.c_str(), stdout) == EOF) error = errno;
+  if (std::fputs(out.c_str(), stdout) == EOF) error = errno;
   if (std::fflush(stdout) != 0 && error == 0) error = errno;
-  std::fputs(outcome.Err.c_str(), stderr);
-  std::fflush(stderr);
   // Text that did not reach standard output is a failure, as it is for any
   // tool: told on standard error, exit code 74.
-  if (error != 0 && !outcome.Out.empty()) {
+  if (error != 0) {
     std::fprintf(stderr, "vbebench: cannot write standard output: %s\n", std::strerror(error));
+    std::fflush(stderr);
     std::_Exit(WriteFailed);
   }
-  std::_Exit(outcome.ExitCode);
+  std::_Exit(0);
 }
 
 }  // namespace Platform

@@ -50,8 +50,6 @@
 #include "platform/probe/SamplesLogWiring.h"
 #include "platform/probe/TraceWiring.h"
 
-extern char** environ;
-
 namespace Platform {
 
 namespace {
@@ -178,20 +176,6 @@ void Stopping() {
 
 void Continuing() { TerminalResume(); }
 
-// A refusal: the line on standard error, exit code 64 (under a test, a
-// ProgramEnd with code 64).
-[[noreturn]] void Refuse(const std::string& line) {
-  // A closed standard error must not turn the refusal into a SIGPIPE death.
-  if (!machine.Test) std::signal(SIGPIPE, SIG_IGN);
-  std::fprintf(stderr, "%s\n", line.c_str());
-  if (machine.Test) throw ProgramEnd{Refused};
-  // Ended as Halt ends it: no library's clean-up runs, so none can wait on a
-  // window's connection that went away while it was being opened.
-  Shutdown();
-  std::fflush(nullptr);
-  std::_Exit(Refused);
-}
-
 // Each of descriptors 0, 1 and 2 that is closed gets /dev/null, before the
 // machine makes any descriptor of its own: a closed standard input then reads
 // as ended, and no descriptor of the machine's is taken for a standard one.
@@ -272,15 +256,25 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
 
 }  // namespace
 
-void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer) {
+void Refuse(const std::string& line) {
+  // A closed standard error must not turn the refusal into a SIGPIPE death.
+  if (!machine.Test) std::signal(SIGPIPE, SIG_IGN);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (machine.Test) throw ProgramEnd{Refused};
+  // Ended as Halt ends it: no library's clean-up runs, so none can wait on a
+  // window's connection that went away while it was being opened.
+  Shutdown();
+  std::fflush(nullptr);
+  std::_Exit(Refused);
+}
+
+void Boot(const BootInputs& inputs) {
   OpenClosedStandardDescriptors();
-  TakeArguments(argc, argv);
-  std::vector<std::string> environment;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    environment.emplace_back(*entry);
-  }
+  const ArgumentsOutcome arguments = JudgeArguments(inputs.Arguments, inputs.Usage);
+  if (arguments.ExitCode == Refused) Refuse(arguments.Refusal);
+  if (arguments.ExitCode >= 0) AnswerAndEnd(arguments.Out);
   Settings settings;
-  std::string refusal = ParseSettings(environment, settings);
+  std::string refusal = ParseSettings(inputs.Environment, settings);
   if (refusal.empty() && !settings.Screenshot.empty()) {
     OutputFile screenshot;
     refusal = OutputOpen(screenshot, "VBEBENCH_SCREENSHOT", settings.Screenshot, OutputUse::Replace);
@@ -293,7 +287,7 @@ void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer) {
                                {"VBEBENCH_SCREENSHOT", settings.Screenshot}},
                               true);
   }
-  if (refusal.empty() && rowTransfer != nullptr) refusal = rowTransfer(settings.RowTransfer);
+  if (refusal.empty() && inputs.RowTransfer != nullptr) refusal = inputs.RowTransfer(settings.RowTransfer);
   if (!refusal.empty()) Refuse(refusal);
   // A return from main ends the program like Halt does.
   std::atexit([] {

@@ -4,7 +4,9 @@
 // between them, and owns the shut-down order.
 #pragma once
 #include <string>
+#include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/Settings.h"
 
 namespace Platform {
@@ -14,12 +16,28 @@ namespace Platform {
 // empty text when the program takes it, else the refusal's line.
 using RowTransferTake = std::string (*)(const std::string& name);
 
-// Takes the command line (see CommandLine.h), then powers the machine on from
-// the process environment. A bad setting, a row transfer that the program
+// What the machine boots from: the command line (the program's name first;
+// none at all is a command line without arguments), the settings as
+// "NAME=VALUE" entries of an environment block (the process's environment,
+// the page's query; only the VBEBENCH_* ones are read), the program's take of
+// the row transfer (none: not taken), and what the program says of itself in
+// its usage text.
+struct BootInputs {
+  std::vector<std::string> Arguments = {};
+  std::vector<std::string> Environment = {};
+  RowTransferTake RowTransfer = nullptr;
+  ProgramUsage Usage = {};
+};
+
+// Takes the command line (see CommandLine.h), then powers the machine on with
+// the settings. A bad argument or setting, a row transfer that the program
 // refuses, a path that cannot be used, or a window that was asked for and
-// cannot be opened is refused with one line on standard error and exit code
-// 64, before anything else runs.
-void Boot(int argc, const char* const* argv, RowTransferTake rowTransfer = nullptr);
+// cannot be opened is refused (Refuse), before anything else runs.
+void Boot(const BootInputs& inputs);
+
+// The machine's one way to refuse to start: the line on standard error and
+// exit code 64 (under a test, a ProgramEnd with code 64).
+[[noreturn]] void Refuse(const std::string& line);
 
 // Powers the machine on with these settings, in-process, as a test bench
 // does (see TestBench.h): the program's end is a ProgramEnd exception,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace Platform {
@@ -13,17 +14,6 @@ namespace Platform {
 namespace {
 
 constexpr std::string_view Prefix = "VBEBENCH_";
-
-// The largest heap: the free-heap query answers a signed 32-bit count.
-constexpr uint64_t MaxHeap = 2147483647;
-// The largest conventional memory free for DOS blocks: from 1000h:0000, above
-// what DOS itself holds, up to the video memory at A000h:0000 (576 KB), as the
-// real-mode memory lays it out.
-constexpr uint64_t MaxDosMemory = 0xA0000 - 0x10000;
-// The largest frame script: the program counts its frames in signed 32 bits.
-constexpr uint64_t MaxFrames = 2147483647;
-// The longest timed script: about 31 years, so that it fits any time arithmetic.
-constexpr uint64_t MaxSeconds = 1000000000;
 
 std::string Quoted(std::string_view value) { return "\"" + Printable(value) + "\""; }
 
@@ -74,14 +64,14 @@ bool ParseHex16(std::string_view text, uint16_t& out) {
 }
 
 // Seconds: digits, optionally a full stop and more digits; more than 0 and at
-// most MaxSeconds.
-bool ParseSeconds(std::string_view text, double& out) {
+// most max.
+bool ParseSeconds(std::string_view text, uint64_t max, double& out) {
   const std::size_t dot = text.find('.');
   const std::string_view whole = text.substr(0, dot);
   const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
   if (whole.empty() || (dot != std::string_view::npos && fraction.empty())) return false;
   uint64_t wholeValue = 0;
-  if (!ParseWhole(whole, MaxSeconds, wholeValue)) return false;
+  if (!ParseWhole(whole, max, wholeValue)) return false;
   double fractionValue = 0;
   double scale = 0.1;
   bool fractionNonZero = false;
@@ -92,7 +82,7 @@ bool ParseSeconds(std::string_view text, double& out) {
     fractionNonZero = fractionNonZero || c != '0';
   }
   if (wholeValue == 0 && !fractionNonZero) return false;
-  if (wholeValue == MaxSeconds && fractionNonZero) return false;
+  if (wholeValue == max && fractionNonZero) return false;
   out = static_cast<double>(wholeValue) + fractionValue;
   return true;
 }
@@ -149,114 +139,190 @@ bool ParseRefusal(std::string_view text, DpmiRefusal& out) {
 // One setting: its name without the prefix, what a good value looks like (for
 // a list: what a good item looks like), its value and meaning as the usage
 // text shows them, and how it is taken. Take returns false for a bad value; a
-// list's Take also says which item is bad.
+// list's Take also says which item is bad. A number's limits are the row's
+// own: Expected and Meaning name them as {min} and {max}, and the value a
+// setting has when it is not given as {default}.
 struct Setting {
   std::string_view Name;
   std::string_view Expected;
   std::string_view Form;
   std::string_view Meaning;
-  bool (*Take)(std::string_view value, Settings& out, ListFault& fault);
+  bool (*Take)(const Setting& row, std::string_view value, Settings& out, ListFault& fault);
   bool List = false;
+  uint64_t Min = 0;
+  uint64_t Max = 0;
+  uint64_t (*Default)() = nullptr;
 };
 
+// A whole number within the row's limits, into the member.
+template <auto Member>
+bool TakeWhole(const Setting& row, std::string_view v, Settings& s, ListFault&) {
+  uint64_t n = 0;
+  if (!ParseWhole(v, row.Max, n) || n < row.Min) return false;
+  s.*Member = static_cast<std::remove_reference_t<decltype(s.*Member)>>(n);
+  return true;
+}
+
+// A path: not empty, no NUL.
+template <auto Member>
+bool TakePath(const Setting&, std::string_view v, Settings& s, ListFault&) {
+  if (v.empty() || v.find('\0') != std::string_view::npos) return false;
+  s.*Member = std::string(v);
+  return true;
+}
+
+// The member's value in settings that were not given.
+template <auto Member>
+uint64_t DefaultOf() {
+  return Settings{}.*Member;
+}
+
 constexpr std::array<Setting, 14> Table{{
-    {"DISPLAY", "auto, window or none", "auto|window|none", "a window, or none (headless); auto: a window if one opens",
-     [](std::string_view v, Settings& s, ListFault&) {
-       if (v == "auto") {
-         s.Display = DisplayKind::Auto;
-       } else if (v == "window") {
-         s.Display = DisplayKind::Window;
-       } else if (v == "none") {
-         s.Display = DisplayKind::None;
-       } else {
-         return false;
-       }
-       return true;
-     }},
-    {"FRAMES", "a whole number from 1 to 2147483647", "N", "run exactly N frames (scripted key)",
-     [](std::string_view v, Settings& s, ListFault&) {
-       uint64_t n = 0;
-       if (!ParseWhole(v, MaxFrames, n) || n < 1) return false;
-       s.Frames = static_cast<uint32_t>(n);
-       return true;
-     }},
-    {"SECONDS", "a number of seconds above 0 and at most 1000000000, such as 2 or 0.5", "S",
-     "run S seconds (scripted key)",
-     [](std::string_view v, Settings& s, ListFault&) { return ParseSeconds(v, s.Seconds); }},
-    {"CLOCK", "a time HH:MM:SS.hh (hours 00..23, minutes and seconds 00..59, hundredths 00..99)", "HH:MM:SS.hh,...",
-     "scripted readings of the time of day",
-     [](std::string_view v, Settings& s, ListFault& fault) {
-       return ParseList<ClockReading>(v, ParseClockReading, s.Clock, fault);
-     },
-     true},
-    {"HEAP", "a byte count of at most 2147483647", "BYTES", "the runtime heap's size (16777216)",
-     [](std::string_view v, Settings& s, ListFault&) {
-       uint64_t n = 0;
-       if (!ParseWhole(v, MaxHeap, n)) return false;
-       s.HeapSize = static_cast<uint32_t>(n);
-       return true;
-     }},
-    {"DOS_MEMORY", "a byte count of at most 589824", "BYTES", "conventional memory for DOS blocks (409600)",
-     [](std::string_view v, Settings& s, ListFault&) {
-       uint64_t n = 0;
-       if (!ParseWhole(v, MaxDosMemory, n)) return false;
-       s.DosMemory = static_cast<uint32_t>(n);
-       return true;
-     }},
-    {"VBE", "present or absent", "present|absent", "whether the video BIOS has a VBE",
-     [](std::string_view v, Settings& s, ListFault&) {
-       if (v != "present" && v != "absent") return false;
-       s.VbePresent = v == "present";
-       return true;
-     }},
-    {"VBE_GRANULARITY", "a whole number of KB from 1 to 128", "KB", "the VBE window granularity, 1..128 (64)",
-     [](std::string_view v, Settings& s, ListFault&) {
-       uint64_t n = 0;
-       if (!ParseWhole(v, 128, n) || n < 1) return false;
-       s.VbeGranularity = static_cast<uint16_t>(n);
-       return true;
-     }},
-    {"DPMI_REFUSE", "AX:CODE, each 1 to 4 hexadecimal digits", "AX:CODE,...",
-     "real-mode calls that the DPMI host refuses",
-     [](std::string_view v, Settings& s, ListFault& fault) {
-       return ParseList<DpmiRefusal>(v, ParseRefusal, s.DpmiRefuse, fault);
-     },
-     true},
-    {"SCREENSHOT", "a path ending in .png", "PATH.png", "the picture, written when the graphics mode ends",
-     [](std::string_view v, Settings& s, ListFault&) {
-       constexpr std::string_view Suffix = ".png";
-       if (v.size() <= Suffix.size() || v.substr(v.size() - Suffix.size()) != Suffix) return false;
-       if (v.find('\0') != std::string_view::npos) return false;
-       s.Screenshot = std::string(v);
-       return true;
-     }},
-    {"TRACE", "a path", "PATH", "the hardware trace, one line per event",
-     [](std::string_view v, Settings& s, ListFault&) {
-       if (v.empty() || v.find('\0') != std::string_view::npos) return false;
-       s.Trace = std::string(v);
-       return true;
-     }},
-    {"RESULT", "a path", "PATH", "append the result as one JSON line at a normal end",
-     [](std::string_view v, Settings& s, ListFault&) {
-       if (v.empty() || v.find('\0') != std::string_view::npos) return false;
-       s.Result = std::string(v);
-       return true;
-     }},
-    {"SAMPLES", "a path", "PATH", "a CSV of the run, one line per 100 ms",
-     [](std::string_view v, Settings& s, ListFault&) {
-       if (v.empty() || v.find('\0') != std::string_view::npos) return false;
-       s.Samples = std::string(v);
-       return true;
-     }},
+    {.Name = "DISPLAY",
+     .Expected = "auto, window or none",
+     .Form = "auto|window|none",
+     .Meaning = "a window, or none (headless); auto: a window if one opens",
+     .Take =
+         [](const Setting&, std::string_view v, Settings& s, ListFault&) {
+           if (v == "auto") {
+             s.Display = DisplayKind::Auto;
+           } else if (v == "window") {
+             s.Display = DisplayKind::Window;
+           } else if (v == "none") {
+             s.Display = DisplayKind::None;
+           } else {
+             return false;
+           }
+           return true;
+         }},
+    // The program counts its frames in signed 32 bits.
+    {.Name = "FRAMES",
+     .Expected = "a whole number from {min} to {max}",
+     .Form = "N",
+     .Meaning = "run exactly N frames (scripted key)",
+     .Take = TakeWhole<&Settings::Frames>,
+     .Min = 1,
+     .Max = 2147483647},
+    // About 31 years at most, so that a timed script fits any time arithmetic.
+    {.Name = "SECONDS",
+     .Expected = "a number of seconds above 0 and at most {max}, such as 2 or 0.5",
+     .Form = "S",
+     .Meaning = "run S seconds (scripted key)",
+     .Take = [](const Setting& row, std::string_view v, Settings& s,
+                ListFault&) { return ParseSeconds(v, row.Max, s.Seconds); },
+     .Max = 1000000000},
+    {.Name = "CLOCK",
+     .Expected = "a time HH:MM:SS.hh (hours 00..23, minutes and seconds 00..59, hundredths 00..99)",
+     .Form = "HH:MM:SS.hh,...",
+     .Meaning = "scripted readings of the time of day",
+     .Take = [](const Setting&, std::string_view v, Settings& s,
+                ListFault& fault) { return ParseList<ClockReading>(v, ParseClockReading, s.Clock, fault); },
+     .List = true},
+    // The free-heap query answers a signed 32-bit count.
+    {.Name = "HEAP",
+     .Expected = "a byte count of at most {max}",
+     .Form = "BYTES",
+     .Meaning = "the runtime heap's size ({default})",
+     .Take = TakeWhole<&Settings::HeapSize>,
+     .Max = 2147483647,
+     .Default = DefaultOf<&Settings::HeapSize>},
+    // Conventional memory from 1000h:0000, above what DOS itself holds, up to
+    // the video memory at A000h:0000 (576 KB), as the real-mode memory lays
+    // it out.
+    {.Name = "DOS_MEMORY",
+     .Expected = "a byte count of at most {max}",
+     .Form = "BYTES",
+     .Meaning = "conventional memory for DOS blocks ({default})",
+     .Take = TakeWhole<&Settings::DosMemory>,
+     .Max = 0xA0000 - 0x10000,
+     .Default = DefaultOf<&Settings::DosMemory>},
+    {.Name = "VBE",
+     .Expected = "present or absent",
+     .Form = "present|absent",
+     .Meaning = "whether the video BIOS has a VBE",
+     .Take =
+         [](const Setting&, std::string_view v, Settings& s, ListFault&) {
+           if (v != "present" && v != "absent") return false;
+           s.VbePresent = v == "present";
+           return true;
+         }},
+    {.Name = "VBE_GRANULARITY",
+     .Expected = "a whole number of KB from {min} to {max}",
+     .Form = "KB",
+     .Meaning = "the VBE window granularity, {min}..{max} ({default})",
+     .Take = TakeWhole<&Settings::VbeGranularity>,
+     .Min = 1,
+     .Max = 128,
+     .Default = DefaultOf<&Settings::VbeGranularity>},
+    {.Name = "DPMI_REFUSE",
+     .Expected = "AX:CODE, each 1 to 4 hexadecimal digits",
+     .Form = "AX:CODE,...",
+     .Meaning = "real-mode calls that the DPMI host refuses",
+     .Take = [](const Setting&, std::string_view v, Settings& s,
+                ListFault& fault) { return ParseList<DpmiRefusal>(v, ParseRefusal, s.DpmiRefuse, fault); },
+     .List = true},
+    {.Name = "SCREENSHOT",
+     .Expected = "a path ending in .png",
+     .Form = "PATH.png",
+     .Meaning = "the picture, written when the graphics mode ends",
+     .Take =
+         [](const Setting&, std::string_view v, Settings& s, ListFault&) {
+           constexpr std::string_view Suffix = ".png";
+           if (v.size() <= Suffix.size() || v.substr(v.size() - Suffix.size()) != Suffix) return false;
+           if (v.find('\0') != std::string_view::npos) return false;
+           s.Screenshot = std::string(v);
+           return true;
+         }},
+    {.Name = "TRACE",
+     .Expected = "a path",
+     .Form = "PATH",
+     .Meaning = "the hardware trace, one line per event",
+     .Take = TakePath<&Settings::Trace>},
+    {.Name = "RESULT",
+     .Expected = "a path",
+     .Form = "PATH",
+     .Meaning = "append the result as one JSON line at a normal end",
+     .Take = TakePath<&Settings::Result>},
+    {.Name = "SAMPLES",
+     .Expected = "a path",
+     .Form = "PATH",
+     .Meaning = "a CSV of the run, one line per 100 ms",
+     .Take = TakePath<&Settings::Samples>},
     // The names of the variants are the program's: it checks them at start,
     // and refuses any other with the names this processor runs.
-    {"ROW_TRANSFER", "auto or the name of a row transfer", "auto|NAME",
-     "the frame loop's row transfer (portable, avx2, ...)",
-     [](std::string_view v, Settings& s, ListFault&) {
-       s.RowTransfer = std::string(v);
-       return true;
-     }},
+    {.Name = "ROW_TRANSFER",
+     .Expected = "auto or the name of a row transfer",
+     .Form = "auto|NAME",
+     .Meaning = "the frame loop's row transfer (portable, avx2, ...)",
+     .Take =
+         [](const Setting&, std::string_view v, Settings& s, ListFault&) {
+           s.RowTransfer = std::string(v);
+           return true;
+         }},
 }};
+
+// A text of the table with the row's figures in place of {min}, {max} and
+// {default}.
+std::string Filled(std::string_view text, const Setting& row) {
+  const std::array<std::pair<std::string_view, uint64_t>, 3> figures{{
+      {"{min}", row.Min},
+      {"{max}", row.Max},
+      {"{default}", row.Default != nullptr ? row.Default() : 0},
+  }};
+  std::string out;
+  while (!text.empty()) {
+    const auto figure =
+        std::find_if(figures.begin(), figures.end(), [&](const auto& f) { return text.starts_with(f.first); });
+    if (figure == figures.end()) {
+      out += text.front();
+      text.remove_prefix(1);
+    } else {
+      out += std::to_string(figure->second);
+      text.remove_prefix(figure->first.size());
+    }
+  }
+  return out;
+}
 
 const Setting* Find(std::string_view name) {
   for (const Setting& setting : Table) {
@@ -292,9 +358,10 @@ std::string ParseSettings(const std::vector<std::string>& environment, Settings&
       return parsed;
     }();
     ListFault fault;
-    if (!setting->Take(value, target, fault)) {
-      if (!setting->List) return Refusal(name, setting->Expected, value);
-      return Refusal(std::string(name) + ": item " + std::to_string(fault.Position), setting->Expected, fault.Item);
+    if (!setting->Take(*setting, value, target, fault)) {
+      const std::string expected = Filled(setting->Expected, *setting);
+      if (!setting->List) return Refusal(name, expected, value);
+      return Refusal(std::string(name) + ": item " + std::to_string(fault.Position), expected, fault.Item);
     }
     seen.push_back(name);
   }
@@ -314,15 +381,9 @@ std::string SettingsUsage() {
   for (const Setting& setting : Table) {
     std::string line = "  " + std::string(Prefix) + std::string(setting.Name) + "=" + std::string(setting.Form);
     line.resize(2 + width + 2, ' ');
-    text += line + std::string(setting.Meaning) + "\n";
+    text += line + Filled(setting.Meaning, setting) + "\n";
   }
   return text;
-}
-
-std::vector<std::string> SettingNames() {
-  std::vector<std::string> names;
-  for (const Setting& setting : Table) names.push_back(std::string(Prefix) + std::string(setting.Name));
-  return names;
 }
 
 }  // namespace Platform

@@ -37,12 +37,9 @@ struct Settings {
 // good, else the one line that refuses the first bad one, naming its variable.
 std::string ParseSettings(const std::vector<std::string>& environment, Settings& out);
 
-// The names of the settings, VBEBENCH_DISPLAY first, in the order of the
-// machine's documentation.
-std::vector<std::string> SettingNames();
-
-// The settings as the usage text lists them, one line each in the order of
-// SettingNames: "  NAME=VALUE", then what it sets, in a column of its own.
+// The settings as the usage text lists them, one line each, VBEBENCH_DISPLAY
+// first, in the order of the machine's documentation: "  NAME=VALUE", then
+// what it sets, in a column of its own.
 std::string SettingsUsage();
 
 }  // namespace Platform

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "benchmark/SceneFiles.h"
+#include "platform/host/OutputFile.h"
 
 namespace SceneArt {
 
@@ -338,6 +341,24 @@ std::vector<SceneFile> Files() {
     files.push_back({Benchmark::SpriteFrameNames[n - 1], ImageFileBytes(BallFrame(n))});
   }
   return files;
+}
+
+std::string WriteScene(const std::filesystem::path& dir, Platform::OutputTemporary* temporary) {
+  namespace fs = std::filesystem;
+  Platform::OutputTemporary own;
+  Platform::OutputTemporary& through = temporary != nullptr ? *temporary : own;
+  for (const SceneFile& file : Files()) {
+    const fs::path path = dir / Benchmark::SceneFilePath(file.DosName);
+    const fs::path folder = path.parent_path();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return folder.string() + ": " + error.message();
+    if (!fs::is_directory(folder, error)) return folder.string() + ": not a directory";
+    if (const int failed = Platform::OutputWriteWhole(through, path.string(), file.Bytes); failed != 0) {
+      return path.string() + ": " + std::strerror(failed);
+    }
+  }
+  return {};
 }
 
 }  // namespace SceneArt

@@ -5,9 +5,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Platform {
+struct OutputTemporary;
+}
 
 namespace SceneArt {
 
@@ -48,5 +53,12 @@ struct SceneFile {
 // The scene's nine files, in the order the program loads them: what the scene
 // tool writes, and the tests and benchmarks with it.
 std::vector<SceneFile> Files();
+
+// Writes the scene's files into dir, making the directories they need: each
+// file written whole beside its place and renamed into it, through temporary
+// when one is given (its Sync as set; the one that a program removes when a
+// signal ends it). Empty when all are written, else "PATH: WHY" for the
+// first that could not be; the ones before it stay written.
+std::string WriteScene(const std::filesystem::path& dir, Platform::OutputTemporary* temporary = nullptr);
 
 }  // namespace SceneArt

@@ -9,46 +9,24 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "SceneArt.h"
 #include "benchmark/SceneFiles.h"
 #include "platform/base/BuildVersion.h"
 #include "platform/base/Printable.h"
 #include "platform/host/OutputFile.h"
-#include "platform/host/Posix.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct WriteError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 std::string Describe(const fs::path& path, int error) { return path.string() + ": " + std::strerror(error); }
 
-// Writes bytes to path whole or not at all: a temporary file beside it, on
-// the disk before it is renamed into place; a file that was there keeps its
-// mode. Nothing of the temporary is left when it fails.
-Platform::OutputTemporary temporary;  // the file being written; a signal removes it
-
-void WriteWhole(const fs::path& path, const std::string& bytes) {
-  temporary.Sync = true;
-  int error = Platform::OutputTemporaryMake(temporary, path.string());
-  if (error == 0) error = Platform::WriteAll(temporary.Fd, bytes.data(), bytes.size());
-  if (error == 0) {
-    error = Platform::OutputTemporaryCommit(temporary);
-  } else {
-    Platform::OutputTemporaryDiscard(temporary);
-  }
-  if (temporary.DirectoryFd >= 0) ::close(temporary.DirectoryFd);
-  temporary.DirectoryFd = -1;
-  if (error != 0) throw WriteError(Describe(path, error));
-}
+// The file being written, which a signal removes; each file reaches the disk
+// before it is renamed into place.
+Platform::OutputTemporary temporary;
 
 // Why a directory still to be made cannot be: the nearest one above it that
 // exists must be a directory that can be written. Empty when it can.
@@ -83,21 +61,6 @@ std::string SceneRefusal(const fs::path& dir) {
     if (!why.empty()) return why;
   }
   return {};
-}
-
-void MakeDirectory(const fs::path& path) {
-  std::error_code error;
-  fs::create_directories(path, error);
-  if (error) throw WriteError(path.string() + ": " + error.message());
-  if (!fs::is_directory(path, error)) throw WriteError(path.string() + ": not a directory");
-}
-
-void WriteScene(const fs::path& dir) {
-  for (const SceneArt::SceneFile& file : SceneArt::Files()) {
-    const fs::path path = dir / Benchmark::SceneFilePath(file.DosName);
-    MakeDirectory(path.parent_path());
-    WriteWhole(path, file.Bytes);
-  }
 }
 
 constexpr const char* Usage = "usage: vbebench-scene [--help | --version] [--] DIR";
@@ -172,16 +135,15 @@ int main(int argc, char** argv) {
   }
   if (dir == nullptr) return Refuse("no directory given");
   if (dir[0] == '\0') return Refuse("the directory name is empty (\"\"); give a directory, such as . for this one");
-  // The directories made get 0755, the files 0644 (see WriteWhole).
+  // The directories made get 0755, the files 0644.
   ::umask(022);
   if (const std::string why = SceneRefusal(dir); !why.empty()) {
     std::fprintf(stderr, "vbebench-scene: cannot write the scene: %s\n", why.c_str());
     return 1;
   }
-  try {
-    WriteScene(dir);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vbebench-scene: cannot write the scene: %s\n", e.what());
+  temporary.Sync = true;
+  if (const std::string why = SceneArt::WriteScene(dir, &temporary); !why.empty()) {
+    std::fprintf(stderr, "vbebench-scene: cannot write the scene: %s\n", why.c_str());
     return 1;
   }
   std::printf("vbebench-scene: wrote the scene (PAL, TITLE and GFX, 9 files) into %s\n", dir);

@@ -2,14 +2,11 @@
 // The page's program: vbebench on the page's board. The page hands over its
 // query as the one argument; the default scene is written into the
 // in-memory file system before the program looks for it.
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "benchmark/Benchmark.h"
-#include "benchmark/SceneFiles.h"
 #include "platform/web/Page.h"
 #include "tools/SceneArt.h"
 #include "video13h/RowTransfer.h"
@@ -18,18 +15,11 @@ namespace {
 
 constexpr const char* SceneDirectory = "/scene";
 
-// The scene's files under SceneDirectory, which becomes the current one.
+// The scene's files under SceneDirectory, which becomes the current one. A
+// file that cannot be written is missing, as the program tells.
 void WriteScene() {
-  mkdir(SceneDirectory, 0755);
-  if (chdir(SceneDirectory) != 0) return;
-  for (const SceneArt::SceneFile& file : SceneArt::Files()) {
-    const std::string path = Benchmark::SceneFilePath(file.DosName);
-    mkdir(path.substr(0, path.find('/')).c_str(), 0755);
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-      std::fwrite(file.Bytes.data(), 1, file.Bytes.size(), out);
-      std::fclose(out);
-    }
-  }
+  SceneArt::WriteScene(SceneDirectory);
+  (void)chdir(SceneDirectory);
 }
 
 // The program's take of the row transfer, and the page told which one runs.

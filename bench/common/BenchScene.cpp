@@ -6,13 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "SceneArt.h"
 #include "benchmark/Benchmark.h"
-#include "benchmark/SceneFiles.h"
 #include "platform/Machine.h"
 #include "platform/Platform.h"
 #include "platform/dos/ConsoleWiring.h"
@@ -25,13 +23,6 @@ namespace {
 
 Picture From(const SceneArt::Picture& p) { return Picture{p.Width, p.Height, p.Pixels}; }
 
-void Write(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 }  // namespace
 
 std::array<uint8_t, 768> Palette() { return SceneArt::PaletteFileBytes(); }
@@ -42,8 +33,8 @@ fs::path WriteSceneDir() {
   std::string pattern = (fs::temp_directory_path() / "vbebench-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
   const fs::path dir(pattern);
-  for (const SceneArt::SceneFile& file : SceneArt::Files()) {
-    Write(dir / Benchmark::SceneFilePath(file.DosName), file.Bytes);
+  if (const std::string why = SceneArt::WriteScene(dir); !why.empty()) {
+    throw std::runtime_error("cannot write the scene: " + why);
   }
   return dir;
 }
@@ -52,16 +43,11 @@ void PowerOnHeadless() {
   static bool powered = false;
   if (powered) return;
   powered = true;
-  for (const char* name :
-       {"VBEBENCH_FRAMES", "VBEBENCH_CLOCK", "VBEBENCH_HEAP", "VBEBENCH_DOS_MEMORY", "VBEBENCH_VBE",
-        "VBEBENCH_VBE_GRANULARITY", "VBEBENCH_DPMI_REFUSE", "VBEBENCH_SCREENSHOT", "VBEBENCH_TRACE"}) {
-    ::unsetenv(name);
-  }
-  ::setenv("VBEBENCH_DISPLAY", "none", 1);
-  ::setenv("VBEBENCH_SECONDS", "1000000", 1);
   const fs::path dir = WriteSceneDir();
   fs::current_path(dir);
-  Platform::Boot(0, nullptr);
+  // Headless, and a run that no key and no frame count ends; nothing else of
+  // the process's environment counts.
+  Platform::Boot({.Environment = {"VBEBENCH_DISPLAY=none", "VBEBENCH_SECONDS=1000000"}});
   // The scene has been read once set-up is over; nothing needs the files then.
   std::atexit([] {
     std::error_code ignored;

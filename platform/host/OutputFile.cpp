@@ -361,9 +361,8 @@ void OutputTemporaryDiscard(OutputTemporary& temporary) {
   }
 }
 
-int OutputReplace(const OutputFile& file, std::string_view bytes) {
-  OutputTemporary temporary;
-  int error = OutputTemporaryMake(temporary, file.Path);
+int OutputWriteWhole(OutputTemporary& temporary, const std::string& path, std::string_view bytes) {
+  int error = OutputTemporaryMake(temporary, path);
   if (error == 0) error = WriteAll(temporary.Fd, bytes.data(), bytes.size());
   if (error == 0) {
     error = OutputTemporaryCommit(temporary);
@@ -371,7 +370,13 @@ int OutputReplace(const OutputFile& file, std::string_view bytes) {
     OutputTemporaryDiscard(temporary);
   }
   if (temporary.DirectoryFd >= 0) ::close(temporary.DirectoryFd);
+  temporary.DirectoryFd = -1;
   return error;
+}
+
+int OutputReplace(const OutputFile& file, std::string_view bytes) {
+  OutputTemporary temporary;
+  return OutputWriteWhole(temporary, file.Path, bytes);
 }
 
 std::string OutputFailureLine(const OutputFile& file, std::string_view why) {

@@ -124,9 +124,14 @@ void OutputTemporaryDiscard(OutputTemporary& temporary);
 // ends the program as it does by default.
 void OutputDiscardOnEndingSignals(std::initializer_list<OutputTemporary*> temporaries);
 
-// For Replace: the bytes into a temporary beside the path, which is then
-// renamed over it. A failure leaves the earlier file as it was and no
-// temporary. 0, or the errno.
+// Writes bytes to path whole or not at all: into temporary, made beside the
+// path (OutputTemporaryMake; its Sync as set), then renamed over it. A
+// failure leaves the earlier file as it was and no temporary. 0, or the
+// errno.
+int OutputWriteWhole(OutputTemporary& temporary, const std::string& path, std::string_view bytes);
+
+// For Replace: the bytes written whole over the file (OutputWriteWhole).
+// 0, or the errno.
 int OutputReplace(const OutputFile& file, std::string_view bytes);
 
 // The line that reports a failed write: "PROGRAM: SETTING: cannot write

@@ -4,9 +4,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keyboard/InputReader.h"
@@ -16,20 +15,27 @@ namespace Platform {
 
 namespace {
 
-constexpr int Refused = 64;
-
 // The row transfer's name, kept for the page's script to read.
 char rowTransferName[32];
+
+// The value of the setting name among the settings' entries; empty when it
+// is not given.
+std::string ValueOf(const std::vector<std::string>& settings, std::string_view name) {
+  for (const std::string& entry : settings) {
+    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
+      return entry.substr(name.size() + 1);
+    }
+  }
+  return {};
+}
 
 // Tells the page that the machine has taken its settings and the program
 // runs: whether a key ends the run, else how long it is (the frames or the
 // seconds as given; the settings have judged them).
-void ShowRunning() {
+void ShowRunning(const std::vector<std::string>& settings) {
   static std::string frames, seconds;
-  const char* value = std::getenv("VBEBENCH_FRAMES");
-  frames = value != nullptr ? value : "";
-  value = std::getenv("VBEBENCH_SECONDS");
-  seconds = value != nullptr ? value : "";
+  frames = ValueOf(settings, "VBEBENCH_FRAMES");
+  seconds = ValueOf(settings, "VBEBENCH_SECONDS");
   MAIN_THREAD_ASYNC_EM_ASM(
       {
         if (Module.onRunning) Module.onRunning($0 != 0, UTF8ToString($1), UTF8ToString($2));
@@ -40,21 +46,12 @@ void ShowRunning() {
 }  // namespace
 
 void BootPage(std::string_view query, RowTransferTake rowTransfer) {
-  std::vector<std::string> environment;
-  const std::string refusal = PageQuerySettings(query, environment);
-  if (!refusal.empty()) {
-    std::fprintf(stderr, "%s\n", refusal.c_str());
-    std::fflush(nullptr);
-    std::_Exit(Refused);
-  }
-  environment.push_back("VBEBENCH_RESULT=" + std::string(PageRecordPath));
-  for (const std::string& entry : environment) {
-    const std::size_t equals = entry.find('=');
-    setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
-  }
-  const char* const argv[] = {"vbebench", nullptr};
-  Boot(1, argv, rowTransfer);
-  ShowRunning();
+  std::vector<std::string> settings;
+  const std::string refusal = PageQuerySettings(query, settings);
+  if (!refusal.empty()) Refuse(refusal);
+  settings.push_back("VBEBENCH_RESULT=" + std::string(PageRecordPath));
+  Boot({.Arguments = {"vbebench"}, .Environment = settings, .RowTransfer = rowTransfer});
+  ShowRunning(settings);
 }
 
 void PageShowRowTransfer(std::string_view name) {

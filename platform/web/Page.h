@@ -15,8 +15,8 @@ namespace Platform {
 // in-memory file system that the page's script reads when the program ends.
 constexpr std::string_view PageRecordPath = "/tmp/vbebench-result.jsonl";
 
-// Boots the machine from the page's query (PageQuery.h) as Boot does from
-// the environment, with the result record at PageRecordPath: a refusal is
+// Boots the machine with the page's query (PageQuery.h) for its settings and
+// the result record at PageRecordPath: a refusal is the machine's (Refuse),
 // one line on standard error (the page's console) and exit code 64. Once the
 // machine has taken the settings, the page is told that the program runs and
 // whether a key can end the run (Module.onRunning).

@@ -33,9 +33,7 @@ SceneFiles::SceneFiles(Kind kind) {
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
   if (kind == Kind::Default) {
-    for (const SceneArt::SceneFile& file : SceneArt::Files()) {
-      WriteFile(dir_ / Benchmark::SceneFilePath(file.DosName), file.Bytes);
-    }
+    if (const std::string why = SceneArt::WriteScene(dir_); !why.empty()) throw std::runtime_error(why);
     return;
   }
   std::string palette;
