@@ -140,12 +140,6 @@ void FaultReported(uint16_t code) {
       "VBEBENCH_FRAMES runs without keys");
 }
 
-// The result record's span of the run: the clock's first and last readings.
-RunSpan RunSpanOfClock() {
-  const ClockMarks marks = ClockReadingMarks();
-  return {marks.FirstMonotonicNs, marks.LastMonotonicNs, marks.FirstRealtimeSeconds};
-}
-
 // A result record that could not be appended: the console's text first, then
 // the failure on standard error, and exit code 74.
 void ResultWriteFailed(const std::string& line) {
@@ -213,7 +207,7 @@ void PowerOn(const Settings& settings, bool test, std::string& refusal) {
     refusal = ResultPowerOn({.Path = settings.Result,
                              .Window = DisplayHasWindow(),
                              .GranularityKb = settings.VbeGranularity,
-                             .Span = RunSpanOfClock,
+                             .Span = ClockReadingMarks,
                              .WriteFailed = ResultWriteFailed});
   }
   if (refusal.empty()) refusal = SamplesPowerOn({.Path = settings.Samples});

@@ -3,7 +3,8 @@
 // the window is drawn on a thread of the display's, and the program's share
 // is a copy of the picture into the hand-off (HandOff.h) at most about 70
 // times a second, made at the frame's tick. The screenshot is written from
-// video memory on the program's thread.
+// video memory on the program's thread. The program has no verb of the
+// display's: all of this header is the machine's wiring's.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,8 +14,6 @@
 namespace Platform {
 
 enum class DisplayKind { Auto, Window, None };
-
-// --- the machine's side ---
 
 struct DisplayConfig {
   DisplayKind Kind = DisplayKind::None;

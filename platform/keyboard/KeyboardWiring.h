@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The board's side of Keyboard.h: its power-on, shut-down and hooks, for the
+// The wiring's side of Keyboard.h: its power-on, shut-down and hooks, for the
 // machine's wiring. Nothing above platform/ includes it.
 #pragma once
 

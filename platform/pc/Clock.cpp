@@ -19,7 +19,7 @@ struct ClockState {
   std::vector<ClockReading> Scripted;
   std::size_t NextScripted = 0;
   bool Marked = false;
-  ClockMarks Marks;
+  RunSpan Marks;
 };
 
 ClockState clock;
@@ -57,7 +57,7 @@ void ClockPowerOn(const ClockConfig& config) {
   clock.Scripted = config.Scripted;
 }
 
-ClockMarks ClockReadingMarks() { return clock.Marks; }
+RunSpan ClockReadingMarks() { return clock.Marks; }
 
 ClockReading GetTime() {
   Mark();

@@ -16,6 +16,15 @@ namespace Platform {
 
 constexpr int64_t SampleIntervalNs = 100'000'000;  // 100 ms
 
+// The run's span as the clock saw it: the monotonic time of the program's
+// first and last clock readings, and the first one's time as seconds since
+// 1970 (UTC). All zero before the first reading.
+struct RunSpan {
+  int64_t FirstMonotonicNs = 0;
+  int64_t LastMonotonicNs = 0;
+  int64_t FirstRealtimeSeconds = 0;
+};
+
 // One frame's tick: the monotonic time (ns) of its keyboard poll, and its
 // number since power-on (the first frame is 1; 0: no frame yet).
 struct FrameTick {

@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The board's side of ResultFile.h: its power-on, shut-down and hooks, for the
+// The wiring's side of ResultFile.h: its power-on, shut-down and hooks, for the
 // machine's wiring. Nothing above platform/ includes it.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "platform/base/FrameHistogram.h"
+#include "platform/probe/FrameProbe.h"
 #include "platform/probe/ResultFile.h"
 
 namespace Platform {
-
-// The run's span as the clock saw it: its first and last readings.
-struct RunSpan {
-  int64_t FirstMonotonicNs = 0;
-  int64_t LastMonotonicNs = 0;
-  int64_t FirstRealtimeSeconds = 0;
-};
 
 struct ResultConfig {
   std::string Path;     // empty: no result file
