@@ -11,7 +11,6 @@
 // platform/web/PageScreen.h.
 'use strict';
 
-const RecordPath = '/tmp/vbebench-result.jsonl';
 const Refused = 64; // the exit code of refused settings
 
 // A module of one function that returns a v128: valid only where the browser
@@ -139,7 +138,7 @@ function ended(code) {
   }
   let record = null;
   try {
-    const lines = module.FS.readFile(RecordPath, { encoding: 'utf8' }).split('\n').filter((l) => l !== '');
+    const lines = module.FS.readFile(run.recordPath, { encoding: 'utf8' }).split('\n').filter((l) => l !== '');
     if (lines.length > 0) record = lines[lines.length - 1];
   } catch (e) {
     record = null; // no record: the run did not end normally
@@ -195,6 +194,7 @@ function start() {
     onExit: (code) => { if (run === current) ended(code); },
     onRuntimeInitialized() {
       current.module = this;
+      current.recordPath = this.UTF8ToString(this._VbebenchPageRecordPath());
       const layout = this._VbebenchPageLayout() >> 2;
       const width = this.HEAPU32[layout], height = this.HEAPU32[layout + 1];
       if (!image || image.width !== width || image.height !== height) {

@@ -10,6 +10,7 @@
 
 #include "platform/keyboard/InputReader.h"
 #include "platform/web/PageQuery.h"
+#include "platform/web/PageScreen.h"
 
 namespace Platform {
 
@@ -66,3 +67,6 @@ void PageShowRowTransfer(std::string_view name) {
 }
 
 }  // namespace Platform
+
+// The literal behind PageRecordPath ends in a NUL.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* VbebenchPageRecordPath() { return Platform::PageRecordPath.data(); }

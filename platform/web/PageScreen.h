@@ -43,4 +43,7 @@ int VbebenchPageKey(const char* key, int ctrl);
 
 // Ctrl+Pause on the page, as in the native window: the break request.
 void VbebenchPageBreak();
+
+// Where the run's result record is, in the module's file system.
+const char* VbebenchPageRecordPath();
 }
